@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/GridTexts.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class ChannelGrid;
+class ChannelSheet;
+class ProgramState;
+class QComboBox;
+class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+
+// The channel editor ("Channel Information"): a child window of the main
+// window's MDI area showing the 128 channels of RadioImage in ChannelGrid.
+// The grid is the edit buffer: RadioImage changes only in SaveCHData, and the
+// grid is rebuilt from the image only in RefreshChannel.
+//
+// Closing it by its close box stores the grid, hides the window (its
+// QMdiSubWindow when it has one) and emits Hidden(); the main window shows it
+// again through its tool. Unload() closes it for real, without storing.
+class ChannelForm : public QWidget, public GridTexts {
+    Q_OBJECT
+
+public:
+    explicit ChannelForm(ProgramState &state, QWidget *parent = nullptr);
+    ~ChannelForm() override;
+
+    // Captions and headers in the current language, then every row from the
+    // image.
+    void RefreshChannel();
+    // Commits an open cell editor, then stores rows 1 ... 128 into the image.
+    void SaveCHData();
+    // Commits the open cell editor, if any, and gives the grid the focus.
+    void TransferFocus();
+
+    // GridTexts: columns 1 and 2 of grid row 1 ... 128.
+    QString ReceiveText(int row) const override;
+    QString TransmitText(int row) const override;
+
+    // Any cell by grid row (0 headers, 1 ... 128 channels) and column
+    // (0 channel number, 1 ... 12). Writing changes only rows 1 ... 128,
+    // columns 1 ... 12 (the batch fill writes channels this way).
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString &text);
+
+    // The natural size: the grid's natural width plus room for the frame,
+    // and 0.95 of the given height (the inner height of the MDI area).
+    // Applies it to the QMdiSubWindow holding this form, or to the form.
+    void FitToArea(int areaInnerHeight);
+
+    // The main window is closing: the next close really closes, without
+    // storing.
+    void Unload();
+
+    ChannelGrid *grid() const { return ChannelGrid_; }
+
+signals:
+    // Emitted after a close by the close box (or Command1) has stored the grid
+    // and hidden the window: the main window removes its tool's check mark.
+    void Hidden();
+    // The hidden Command1 button received the maintenance gesture (right
+    // button with Shift, Ctrl and Alt held); the grid has been stored. The
+    // owner shows the memory map.
+    void MemoryMapRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Editor { None, Text, Tone, TwoChoice, ThreeChoice };
+
+    void BuildWindow();
+    void WatchSubWindow();
+    void OnSubWindowActivated(QMdiSubWindow *window);
+
+    void OnCurrentCellChanged(int row, int col);
+    void OnGridLeftReleased();
+    void OnGridEnter();
+    void OnGridCharacter(const QString &text);
+
+    void OpenEditor();
+    void PlaceCombo(QComboBox *combo);
+    bool TextEditorKey(QKeyEvent *key);
+    bool ComboKey(QKeyEvent *key);
+    void CommitTextEditor();
+    void CommitCombo();
+    void CancelTextEditor();
+    void MoveCurrentCell(int row, int col);
+
+    void CmdCHUpClick();
+    void CmdCHDownClick();
+    void CmdCHDelClick();
+
+    int NaturalGridWidth() const;
+    int NaturalGridHeight() const;
+    int TwipsToPixels(int twips) const;
+
+    ProgramState &state_;
+    ChannelSheet *sheet_ = nullptr;
+
+    QWidget *Picture1 = nullptr;
+    ChannelGrid *ChannelGrid_ = nullptr;
+    QLineEdit *txtChannel = nullptr;
+    std::array<QComboBox *, 3> CboChannel{};
+    QPushButton *CmdCHUp = nullptr;
+    QPushButton *CmdCHDown = nullptr;
+    QPushButton *CmdCHDel = nullptr;
+    QPushButton *Command1 = nullptr;
+
+    Editor openEditor_ = Editor::None;
+    QString remembered_; // the cell's text when the text editor opened
+    bool unloading_ = false;
+    QMdiSubWindow *watchedSubWindow_ = nullptr;
+    bool wasActive_ = false;
+};
