@@ -381,8 +381,9 @@ constexpr StringRow kRows[] = {
 
 constexpr bool IdsAscending()
 {
-    return std::is_sorted(std::begin(kRows), std::end(kRows),
-                          [](const StringRow &a, const StringRow &b) { return a.id <= b.id; });
+    return std::adjacent_find(std::begin(kRows), std::end(kRows),
+                              [](const StringRow &a, const StringRow &b) { return a.id >= b.id; })
+           == std::end(kRows);
 }
 static_assert(IdsAscending(), "string rows must be sorted by id without duplicates");
 
