@@ -42,11 +42,20 @@ using ChannelTexts = std::array<QString, 13>;
 // raster. Any 14 bytes decode: an empty channel (byte 0 = 0xFF) gives twelve
 // "" texts; tone bytes out of range show as no tone; alias codes 41 ... 62
 // contribute nothing.
+// A channel number outside 1 ... 128 gives twelve "" texts.
 ChannelTexts DecodeChannel(ProgramState &state, int n);
+
+// The same decoding of one 14-byte record, without a state: the texts are in
+// languageIndex and the record's raster (500 or 625) goes to *stepUnit when
+// given.
+ChannelTexts DecodeChannelRecord(const uint8_t *record, int languageIndex, int *stepUnit = nullptr);
 
 // Stores the twelve texts into channel n. Bits the record layout does not
 // name keep their value (byte 5 bit 5, byte 8 bit 2, byte 9 bit 3 except when
 // both tones are CTCSS). Sets state.StepUnit from the receive text.
+// An empty receive text empties the record (all 0xFF, then the alias). An
+// empty transmit text stores "transmit on the receive frequency" with no
+// encode tone. A channel number outside 1 ... 128 changes nothing.
 void EncodeChannel(ProgramState &state, int n, const ChannelTexts &texts);
 
 // which = "Rx": "" for an empty channel, else the receive frequency of
@@ -57,8 +66,9 @@ QString DecodeFreq(ProgramState &state, int n, const QString &which, const QStri
 
 // Writes the receive ("Rx") or transmit ("Tx") part of channel n from a MHz
 // text; the transmit part is stored relative to receiveText. "Rx" also sets
-// the raster (StepCode) and state.StepUnit. "Tx" with an empty text stores
-// "transmit on the receive frequency".
+// the raster (StepCode) and state.StepUnit; "Rx" with an empty text empties
+// the record (all 14 bytes 0xFF). "Tx" with an empty text stores "transmit on
+// the receive frequency". Any other which changes nothing.
 void EncodeFreq(ProgramState &state, int n, const QString &which, const QString &text,
                 const QString &receiveText);
 

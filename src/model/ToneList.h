@@ -27,6 +27,12 @@ QStringList ToneList(int languageIndex);
 // text); 0 when no entry matches.
 int ToneIndexOf(const QStringList &list, const QString &text);
 
+// The same two look-ups without building a list: ToneList(languageIndex)[index]
+// (an index outside the list gives entry 0) and
+// ToneIndexOf(ToneList(languageIndex), text).
+QString ToneText(int languageIndex, int index);
+int ToneIndexOfText(int languageIndex, const QString &text);
+
 bool IsCtcssToneIndex(int index);
 bool IsDcsToneIndex(int index);
 
