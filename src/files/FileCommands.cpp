@@ -1,0 +1,111 @@
+#include "files/FileCommands.h"
+
+#include "files/DataFile.h"
+#include "model/ProgramState.h"
+
+namespace {
+
+constexpr int kTextIncorrectFileType = 1319;
+constexpr int kTextSaveModified = 1320;
+constexpr int kTextAllDataCleared = 1322;
+
+const QString kUntitled = QStringLiteral("Untitled.dat");
+const QString kProductCaption = QStringLiteral("ZQ-P3");
+const QString kAlertCaption = QStringLiteral("Alert!");
+const QString kErrorCaption = QStringLiteral("Error");
+
+using Ui = FileCommandUi;
+
+} // namespace
+
+QString FileCommands::DataFileFilter()
+{
+    return QStringLiteral("VEV Data Files (*.dat)");
+}
+
+FileCommands::FileCommands(ProgramState &state, FileCommandUi &ui)
+    : state_(state), ui_(ui)
+{
+}
+
+void FileCommands::FileNew()
+{
+    const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(kTextAllDataCleared), kAlertCaption,
+                                               Ui::Icon::Exclamation, Ui::Buttons::OkCancel,
+                                               Ui::Answer::Cancel});
+    if (answer != Ui::Answer::Ok)
+        return;
+    state_.BuildDefaultImage();
+    ui_.RefreshChannel();
+}
+
+void FileCommands::FileOpen()
+{
+    if (state_.IsModified()) {
+        const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(kTextSaveModified),
+                                                   kProductCaption, Ui::Icon::Exclamation,
+                                                   Ui::Buttons::YesNoCancel, Ui::Answer::Yes});
+        if (answer == Ui::Answer::Cancel)
+            return;
+        // A failed save has shown its error; opening another file now would
+        // throw the unsaved changes away, so the command ends instead.
+        if (answer == Ui::Answer::Yes && !WriteDataFile())
+            return;
+    }
+
+    const std::optional<QString> path = ui_.ChooseOpenFile(DataFileFilter());
+    if (!path || path->isEmpty())
+        return;
+
+    const datafile::ReadResult read = datafile::ReadDataFile(*path);
+    switch (read.status) {
+    case datafile::ReadResult::Status::Empty:
+        return;
+    case datafile::ReadResult::Status::IoError:
+        ui_.ShowMessage({read.errorText, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                         Ui::Answer::Ok});
+        return;
+    case datafile::ReadResult::Status::WrongType:
+        ui_.ShowMessage({state_.LoadText(kTextIncorrectFileType), kErrorCaption,
+                         Ui::Icon::Critical, Ui::Buttons::Ok, Ui::Answer::Ok});
+        return;
+    case datafile::ReadResult::Status::Ok:
+        break;
+    }
+
+    state_.RadioImage = read.image;
+    state_.ResetBandLimits();
+    ui_.RefreshChannel();
+    state_.TakeBaseline();
+    state_.CurrentFileName = *path;
+    ui_.SetTitle(state_.BuildTitle());
+}
+
+void FileCommands::FileSave()
+{
+    if (state_.CurrentFileName == kUntitled)
+        FileSaveAs();
+    else
+        WriteDataFile();
+}
+
+void FileCommands::FileSaveAs()
+{
+    const std::optional<QString> path = ui_.ChooseSaveFile(state_.CurrentFileName, DataFileFilter());
+    if (!path || path->isEmpty())
+        return;
+    state_.CurrentFileName = *path;
+    WriteDataFile();
+}
+
+bool FileCommands::WriteDataFile()
+{
+    const QString error = datafile::WriteDataFile(state_.RadioImage, state_.CurrentFileName);
+    if (!error.isEmpty()) {
+        ui_.ShowMessage({error, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                         Ui::Answer::Ok});
+        return false;
+    }
+    ui_.SetTitle(state_.BuildTitle());
+    return true;
+}
