@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The handshake letters in use: the settings store's value under
+// HandshakeSettingName when it is six capital letters A-Z, else DefaultHandshake
+// with a warning that says why.
+struct HandshakeChoice {
+    QByteArray letters;
+    QString warning; // empty when the setting was used as it stands or unset
+};
+
+HandshakeChoice LoadHandshake();
+
+// Whether text is usable as handshake letters (exactly six of A-Z).
+bool IsValidHandshake(const QString &text);
