@@ -1,0 +1,71 @@
+#pragma once
+
+#include "SimOptions.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+// The radio's side of the clone protocol, without any I/O: bytes from the
+// line go in, what the radio sends back comes out. Frames:
+//   handshake (six letters)      -> 18 bytes: 14 filler, low limit, high limit
+//   "R" n addrH addrL            -> 0x06 and n bytes of memory
+//   "W" n addrH addrL + n bytes  -> stored, 0x06
+//   "DONE"                       -> session ends, no answer
+// Frames other than the handshake are only served inside a session. Bytes
+// that start no frame are dropped one at a time until a frame starts; a
+// partial frame that sees no further byte for a while is dropped the same way.
+class CloneRadio {
+public:
+    using Memory = std::array<std::uint8_t, 4096>;
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::uint16_t BaseAddress = 0xA000;
+    static constexpr auto StaleAfter = std::chrono::milliseconds(250);
+
+    // One received frame and what the radio does about it.
+    struct Action {
+        std::vector<std::uint8_t> echo;    // sent straight away (echo fault)
+        std::vector<std::uint8_t> answer;  // sent once the frame has fully arrived
+        std::size_t frameLength = 0;       // bytes of the frame, for the line time
+        bool closeLine = false;            // close the line and stop
+        std::string sessionEnd;            // not empty: a session ended, for this reason
+        int session = 0;                   // the session that ended
+    };
+
+    CloneRadio(Memory &memory, const SimOptions &options, std::function<void(const std::string &)> log);
+
+    // Bytes received from the line at `now`.
+    std::vector<Action> receive(const std::uint8_t *data, std::size_t size, Clock::time_point now);
+    // Called now and then while the line is quiet: drops a stale partial frame.
+    std::vector<Action> idle(Clock::time_point now);
+    // The application closed the line (or the simulator stops): ends an open session.
+    std::vector<Action> lineClosed(const std::string &reason);
+
+    bool inSession() const { return inSession_; }
+
+private:
+    enum class FrameKind { Handshake, Read, Write, Done };
+    enum class ParseResult { Complete, NeedMore, Invalid };
+
+    std::vector<Action> parse(Clock::time_point now);
+    ParseResult tryFrame(FrameKind &kind, std::size_t &length) const;
+    void handleFrame(FrameKind kind, std::size_t length, std::vector<Action> &actions);
+    void applyFaults(int frame, Action &action, std::string &note);
+    Action endSession(const std::string &reason);
+
+    Memory &memory_;
+    const SimOptions &options_;
+    std::function<void(const std::string &)> log_;
+    std::vector<bool> faultSpent_;
+    std::vector<std::uint8_t> buffer_;
+    Clock::time_point lastInput_{};
+    bool inSession_ = false;
+    bool echoActive_ = false;
+    int session_ = 0;
+    int frame_ = 0;
+    std::mt19937 random_{std::random_device{}()};
+};

@@ -1,0 +1,182 @@
+#include "SimOptions.h"
+
+#include "link/Handshake.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseNumber(const std::string &text, long min, long max, long &value)
+{
+    if (text.empty())
+        return false;
+    const char *first = text.data();
+    const char *last = text.data() + text.size();
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        first += 2;
+        base = 16;
+    }
+    auto [end, ec] = std::from_chars(first, last, value, base);
+    return ec == std::errc() && end == last && value >= min && value <= max;
+}
+
+std::optional<FaultKind> faultKindFromName(const std::string &name)
+{
+    if (name == "silence") return FaultKind::Silence;
+    if (name == "wrong-ack") return FaultKind::WrongAck;
+    if (name == "garbage") return FaultKind::Garbage;
+    if (name == "short") return FaultKind::Short;
+    if (name == "echo") return FaultKind::Echo;
+    if (name == "close") return FaultKind::Close;
+    return std::nullopt;
+}
+
+std::optional<FaultSpec> parseFault(const std::string &text)
+{
+    std::string spec = text;
+    FaultSpec fault;
+    const std::string onceSuffix = ",once";
+    if (spec.size() > onceSuffix.size() && spec.compare(spec.size() - onceSuffix.size(), onceSuffix.size(), onceSuffix) == 0) {
+        fault.once = true;
+        spec.resize(spec.size() - onceSuffix.size());
+    }
+    const auto at = spec.find('@');
+    if (at == std::string::npos)
+        return std::nullopt;
+    const auto kind = faultKindFromName(spec.substr(0, at));
+    long frame = 0;
+    if (!kind || !parseNumber(spec.substr(at + 1), 0, 100000, frame))
+        return std::nullopt;
+    fault.kind = *kind;
+    fault.frame = static_cast<int>(frame);
+    return fault;
+}
+
+}  // namespace
+
+std::string faultKindName(FaultKind kind)
+{
+    switch (kind) {
+    case FaultKind::Silence: return "silence";
+    case FaultKind::WrongAck: return "wrong-ack";
+    case FaultKind::Garbage: return "garbage";
+    case FaultKind::Short: return "short";
+    case FaultKind::Echo: return "echo";
+    case FaultKind::Close: return "close";
+    }
+    return "?";
+}
+
+std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, std::string &error)
+{
+    SimOptions options;
+    options.handshake = DefaultHandshake;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--pace") {
+            options.pace = true;
+        } else if (arg == "--memory") {
+            if (!value(options.memoryFile))
+                return std::nullopt;
+        } else if (arg == "--dump") {
+            if (!value(options.dumpFile))
+                return std::nullopt;
+        } else if (arg == "--band-low" || arg == "--band-high") {
+            if (!value(text))
+                return std::nullopt;
+            if (!parseNumber(text, 0, 0xFFFF, number)) {
+                error = arg + " takes a number from 0 to 65535 (100 kHz units), not \"" + text + "\"";
+                return std::nullopt;
+            }
+            (arg == "--band-low" ? options.bandLow : options.bandHigh) = static_cast<std::uint16_t>(number);
+        } else if (arg == "--handshake") {
+            if (!value(text))
+                return std::nullopt;
+            bool letters = text.size() == HandshakeLength;
+            for (char c : text)
+                letters = letters && c >= 'A' && c <= 'Z';
+            if (!letters) {
+                error = "--handshake takes six capital letters, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.handshake = text;
+        } else if (arg == "--fault") {
+            if (!value(text))
+                return std::nullopt;
+            const auto fault = parseFault(text);
+            if (!fault) {
+                error = "--fault takes KIND@FRAME or KIND@FRAME,once with KIND one of silence, wrong-ack, "
+                        "garbage, short, echo, close; not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.faults.push_back(*fault);
+        } else {
+            error = "unknown argument \"" + arg + "\" (try --help)";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string simUsage()
+{
+    return std::string(
+R"(Usage: zqp3-radiosim [OPTIONS]
+
+A simulated ZQ-P3 radio on a pseudo-terminal, for trying the programming
+software without a radio and for automated tests. It prints the device path
+of its serial line on the first line of its output; point the application's
+port at that path (for example ZQP3_COM1=/dev/pts/5 zqp3, or
+zqp3-cli read --port /dev/pts/5 out.dat). It then answers clone sessions
+(handshake, read requests, write frames, end frame) from its own 4096-byte
+memory (radio addresses 0xA000 to 0xAFFF) and logs one line per frame on its
+error output. It runs until interrupted (Ctrl+C or SIGTERM).
+
+Options:
+  --memory FILE        load the memory from FILE (exactly 4096 bytes, address
+                       0xA000 first); default every byte 0xFF
+  --dump FILE          write the memory to FILE at start and after every
+                       session (end frame received or line closed by the
+                       application); the file is replaced atomically
+  --band-low UNITS     low band limit the handshake reply reports, in 100 kHz
+                       units (default 1360 = 136.0 MHz)
+  --band-high UNITS    high band limit, same units (default 1740 = 174.0 MHz)
+  --handshake LETTERS  the six capital letters that open a session (default
+                       )") + DefaultHandshake + R"()
+  --pace               keep the timing of the real line, 2400 baud 8N2
+                       (4.583 ms per byte): frames take their line time to
+                       arrive and answers go out byte by byte
+  --fault KIND@FRAME[,once]
+                       misbehave at frame FRAME of a session (frame 0 is the
+                       handshake, frame 1 the first read or write frame):
+                         silence    no answer to that frame
+                         wrong-ack  first answer byte 0x15 instead of 0x06
+                         garbage    random bytes of the answer's length, the
+                                    first never 0x06
+                         short      only the first half of the answer
+                         echo       from that frame on, every frame received
+                                    is sent back before its answer
+                         close      close the line and exit
+                       ",once" limits the fault to the first session that
+                       reaches the frame, so a retried session succeeds.
+                       The option may be repeated.
+  --help               show this text
+
+Exit status: 0 when ended by a signal or a close fault, 1 for a usage error,
+2 when the memory file cannot be read or has the wrong size, 3 when no
+pseudo-terminal can be opened.
+)";
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the simulated radio does wrong, and when. Frames are counted per
+// session; frame 0 is the handshake.
+enum class FaultKind { Silence, WrongAck, Garbage, Short, Echo, Close };
+
+struct FaultSpec {
+    FaultKind kind = FaultKind::Silence;
+    int frame = 0;
+    bool once = false;  // only in the first session that reaches `frame`
+};
+
+struct SimOptions {
+    std::string memoryFile;  // empty: every byte 0xFF
+    std::string dumpFile;    // empty: no dump
+    std::uint16_t bandLow = 1360;   // 100 kHz units
+    std::uint16_t bandHigh = 1740;
+    std::string handshake;          // six letters
+    bool pace = false;              // 2400 baud 8N2 timing
+    std::vector<FaultSpec> faults;
+    bool help = false;
+};
+
+// Parses the command line (without the program name). On error returns
+// nothing and sets `error` to a one-line explanation.
+std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, std::string &error);
+
+std::string faultKindName(FaultKind kind);
+
+// The --help text.
+std::string simUsage();
