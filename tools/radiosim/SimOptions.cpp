@@ -161,18 +161,21 @@ Options:
                        arrive and answers go out byte by byte
   --fault KIND@FRAME[,once]
                        misbehave at frame FRAME of a session (frame 0 is the
-                       handshake, frame 1 the first read or write frame):
+                       handshake, frame 1 the first read or write frame; the
+                       end frame counts too):
                          silence    no answer to that frame
                          wrong-ack  first answer byte 0x15 instead of 0x06
                          garbage    random bytes of the answer's length, the
                                     first never 0x06
                          short      only the first half of the answer
+                                    (nothing for a one-byte acknowledgement)
                          echo       from that frame on, every frame received
                                     is sent back before its answer
                          close      close the line and exit
                        ",once" limits the fault to the first session that
                        reaches the frame, so a retried session succeeds.
-                       The option may be repeated.
+                       The option may be repeated. A write frame's data is
+                       stored whatever its answer, except with close.
   --help               show this text
 
 Exit status: 0 when ended by a signal or a close fault, 1 for a usage error,
