@@ -26,7 +26,7 @@ uint32_t readBigEndian24(const Bytes &in, size_t at)
 
 } // namespace
 
-bool EncodePass(Bytes &data)
+Bytes PassOutput(const Bytes &data)
 {
     const size_t length = data.size();
 
@@ -44,7 +44,7 @@ bool EncodePass(Bytes &data)
     const size_t count = best;
     const auto b = static_cast<uint8_t>(eliminated);
     if (count > kMax24)
-        return false; // the count would not fit its three bytes
+        return {}; // the count would not fit its three bytes
 
     Bytes control;
     control.reserve(kControlHeadSize + count / 7 + length / kRunLimit + 2);
@@ -89,16 +89,23 @@ bool EncodePass(Bytes &data)
 
     const size_t controlLength = control.size();
     if (controlLength > kMax24)
-        return false;
-    const size_t outputLength = 3 + controlLength + literals.size();
-    if (outputLength > length + 1 && count < kAlwaysAcceptCount)
-        return false;
-
+        return {};
     Bytes output;
-    output.reserve(outputLength);
+    output.reserve(3 + controlLength + literals.size());
     appendBigEndian24(output, static_cast<uint32_t>(controlLength));
     output.insert(output.end(), control.begin(), control.end());
     output.insert(output.end(), literals.begin(), literals.end());
+    return output;
+}
+
+bool EncodePass(Bytes &data)
+{
+    Bytes output = PassOutput(data);
+    if (output.empty())
+        return false;
+    const size_t count = readBigEndian24(output, 4);
+    if (output.size() > data.size() + 1 && count < kAlwaysAcceptCount)
+        return false;
     data = std::move(output);
     return true;
 }

@@ -24,6 +24,10 @@ using Bytes = std::vector<uint8_t>;
 // (well under a second) and the memory at about two such buffers.
 constexpr size_t MaxPassOutput = 1024 * 1024;
 
+// The output one elimination pass gives on data, whether or not the
+// acceptance rule would take it. Empty when a count would not fit its field.
+Bytes PassOutput(const Bytes &data);
+
 // Performs one elimination pass. Returns true when the pass was accepted and
 // data now holds its output; false leaves data unchanged.
 bool EncodePass(Bytes &data);

@@ -1,0 +1,103 @@
+#include "files/DataFile.h"
+#include "files/Zivavevava.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// This test program counts the bytes held through operator new, which the
+// codec's buffers use, to show that a hostile file cannot make the decoder
+// allocate without bound.
+namespace {
+std::atomic<size_t> g_live{0};
+std::atomic<size_t> g_peak{0};
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+void resetPeak() { g_peak = g_live.load(); }
+size_t peakSinceReset() { return g_peak.load(); }
+} // namespace
+
+void *operator new(size_t size)
+{
+    auto *block = static_cast<unsigned char *>(std::malloc(size + kHeader));
+    if (!block)
+        throw std::bad_alloc();
+    *reinterpret_cast<size_t *>(block) = size;
+    const size_t live = g_live += size;
+    size_t peak = g_peak.load();
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+    }
+    return block + kHeader;
+}
+
+void operator delete(void *pointer) noexcept
+{
+    if (!pointer)
+        return;
+    auto *block = static_cast<unsigned char *>(pointer) - kHeader;
+    g_live -= *reinterpret_cast<size_t *>(block);
+    std::free(block);
+}
+
+void operator delete(void *pointer, size_t) noexcept { operator delete(pointer); }
+
+namespace {
+
+// Sixteen million zero bytes shrink to a small file; decoded, its last pass
+// would give them all back.
+zivavevava::Bytes zeroBomb()
+{
+    zivavevava::Bytes data(16'000'000, 0);
+    EXPECT_TRUE(zivavevava::EncodeData(data));
+    return data;
+}
+
+} // namespace
+
+TEST(DecodeBound, ExpandingFilesAreRefusedQuicklyAndInLittleMemory)
+{
+    const zivavevava::Bytes bomb = zeroBomb();
+    ASSERT_LT(bomb.size(), 1000u);
+    zivavevava::Bytes withMaxPasses = bomb;
+    withMaxPasses.back() = 255;
+    // One pass whose head claims 16 MiB of the eliminated byte.
+    const zivavevava::Bytes claim{0x00, 0x00, 0x05, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0x01};
+
+    for (const zivavevava::Bytes &hostile : {bomb, withMaxPasses, claim}) {
+        zivavevava::Bytes data = hostile;
+        resetPeak();
+        const size_t before = peakSinceReset();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(zivavevava::DecodeData(data));
+        EXPECT_LT(timer.elapsed(), 50);
+        EXPECT_LT(peakSinceReset() - before, 3 * zivavevava::MaxPassOutput);
+        EXPECT_EQ(data, hostile);
+
+        const QByteArray file(reinterpret_cast<const char *>(hostile.data()),
+                              static_cast<qsizetype>(hostile.size()));
+        timer.restart();
+        EXPECT_FALSE(datafile::DecodeImage(file));
+        EXPECT_LT(timer.elapsed(), 50);
+    }
+}
+
+// Up to the bound, decoding still works: the codec is not limited to the size
+// of a data file.
+TEST(DecodeBound, PassesUpToTheBoundDecode)
+{
+    zivavevava::Bytes data(zivavevava::MaxPassOutput, 0x5A);
+    data[12345] = 0x01;
+    const zivavevava::Bytes plain = data;
+    ASSERT_TRUE(zivavevava::EncodeData(data));
+    ASSERT_TRUE(zivavevava::DecodeData(data));
+    EXPECT_EQ(data, plain);
+
+    zivavevava::Bytes over(zivavevava::MaxPassOutput + 1, 0x5A);
+    ASSERT_TRUE(zivavevava::EncodeData(over));
+    EXPECT_FALSE(zivavevava::DecodeData(over));
+}
