@@ -1,0 +1,30 @@
+#include "link/SerialPortNames.h"
+
+#include "shell/SettingsStore.h"
+
+#include <QSettings>
+
+QString SerialPortName(int portNumber)
+{
+    return QStringLiteral("COM%1").arg(portNumber);
+}
+
+QString SerialPortDevice(int portNumber, const QSettings &settings)
+{
+    if (portNumber < 1 || portNumber > SerialPortCount)
+        return {};
+    const QString fromEnvironment =
+        qEnvironmentVariable(qPrintable(QStringLiteral("ZQP3_COM%1").arg(portNumber)));
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    const QString fromSettings =
+        settings.value(QStringLiteral("Ports/COM%1").arg(portNumber)).toString();
+    if (!fromSettings.isEmpty())
+        return fromSettings;
+    return QStringLiteral("/dev/ttyUSB%1").arg(portNumber - 1);
+}
+
+QString SerialPortDevice(int portNumber)
+{
+    return SerialPortDevice(portNumber, *OpenSettings());
+}

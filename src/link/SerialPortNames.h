@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The program offers four serial ports, "COM1" to "COM4". Each stands for a
+// device path, looked up in this order:
+//   1. the environment variable ZQP3_COM<n> (for example ZQP3_COM1=/dev/pts/5);
+//   2. the setting "Ports/COM<n>" in the settings store;
+//   3. the default, /dev/ttyUSB0 ... /dev/ttyUSB3 for COM1 ... COM4.
+// An empty variable or setting counts as unset.
+inline constexpr int SerialPortCount = 4;
+
+// "COM1" ... "COM4".
+QString SerialPortName(int portNumber);
+
+// The device path of port 1 ... 4; empty for any other number.
+QString SerialPortDevice(int portNumber, const QSettings &settings);
+
+// Same, reading the program's own settings store.
+QString SerialPortDevice(int portNumber);

@@ -1,0 +1,165 @@
+#include "shell/CommandBar.h"
+
+#include "shell/CommandBarLayout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+QIcon iconFor(ToolIcon icon)
+{
+    QStyle *style = QApplication::style();
+    switch (icon) {
+    case ToolIcon::New: return style->standardIcon(QStyle::SP_FileIcon);
+    case ToolIcon::Open: return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case ToolIcon::Save: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case ToolIcon::Print: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case ToolIcon::Read: return style->standardIcon(QStyle::SP_ArrowDown);
+    case ToolIcon::Write: return style->standardIcon(QStyle::SP_ArrowUp);
+    case ToolIcon::About: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ToolIcon::None: break;
+    }
+    return {};
+}
+} // namespace
+
+CommandBar::CommandBar(QMainWindow &window) : QObject(&window)
+{
+    menuBar_ = window.menuBar();
+    toolBar_ = window.addToolBar(QString::fromLatin1(ToolbarBand));
+    toolBar_->setObjectName(QString::fromLatin1(ToolbarBand));
+    toolBar_->setMovable(false);
+
+    for (const ToolPlacement &place : CommandBarLayout()) {
+        const QString band = QString::fromLatin1(place.band);
+        const QString name = QString::fromLatin1(place.tool);
+        const bool onMenuBar = band == QLatin1String(MenuBarBand);
+        const bool onToolBar = band == QLatin1String(ToolbarBand);
+        QMenu *menu = bands_.value(band);
+        Q_ASSERT(onMenuBar || onToolBar || menu);
+
+        QAction *action = nullptr;
+        switch (place.kind) {
+        case ToolKind::DropDown: {
+            auto *dropDown = new QMenu(&window);
+            dropDown->setObjectName(name);
+            bands_.insert(name, dropDown);
+            action = dropDown->menuAction();
+            if (onMenuBar)
+                menuBar_->addMenu(dropDown);
+            else
+                menu->addMenu(dropDown);
+            break;
+        }
+        case ToolKind::Separator:
+            action = onToolBar ? toolBar_->addSeparator() : menu->addSeparator();
+            break;
+        case ToolKind::Command:
+            action = new QAction(this);
+            if (onToolBar)
+                toolBar_->addAction(action);
+            else if (onMenuBar)
+                menuBar_->addAction(action);
+            else
+                menu->addAction(action);
+            connect(action, &QAction::triggered, this, [this, action, name] {
+                // Undo the toggle Qt makes on a click: the program sets marks.
+                if (action->isCheckable())
+                    action->setChecked(marks_.value(action));
+                emit ToolClicked(name);
+            });
+            break;
+        }
+        action->setObjectName(name);
+        if (place.fixedCaption)
+            action->setText(QString::fromUtf8(place.fixedCaption));
+        if (place.icon != ToolIcon::None)
+            action->setIcon(iconFor(place.icon));
+        if (place.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(place.shortcut)));
+        if (!name.isEmpty())
+            tools_.insert(key(band, name), action);
+    }
+}
+
+QString CommandBar::key(const QString &band, const QString &tool)
+{
+    return band + QLatin1Char('\n') + tool;
+}
+
+QAction *CommandBar::Tool(const QString &band, const QString &tool) const
+{
+    return tools_.value(key(band, tool));
+}
+
+QAction *CommandBar::require(const QString &band, const QString &tool) const
+{
+    QAction *action = Tool(band, tool);
+    if (!action)
+        qFatal("command bar: no tool %s in band %s", qPrintable(tool), qPrintable(band));
+    return action;
+}
+
+QMenu *CommandBar::Band(const QString &band) const
+{
+    return bands_.value(band);
+}
+
+void CommandBar::SetCaption(const QString &band, const QString &tool, const QString &caption)
+{
+    require(band, tool)->setText(caption);
+}
+
+QString CommandBar::Caption(const QString &band, const QString &tool) const
+{
+    return require(band, tool)->text();
+}
+
+void CommandBar::SetToolTip(const QString &band, const QString &tool, const QString &tip)
+{
+    require(band, tool)->setToolTip(tip);
+}
+
+QString CommandBar::ToolTip(const QString &band, const QString &tool) const
+{
+    return require(band, tool)->toolTip();
+}
+
+void CommandBar::SetChecked(const QString &band, const QString &tool, bool checked)
+{
+    QAction *action = require(band, tool);
+    action->setCheckable(true);
+    marks_.insert(action, checked);
+    action->setChecked(checked);
+}
+
+bool CommandBar::IsChecked(const QString &band, const QString &tool) const
+{
+    QAction *action = require(band, tool);
+    return action->isCheckable() && action->isChecked();
+}
+
+void CommandBar::SetEnabled(const QString &band, const QString &tool, bool enabled)
+{
+    require(band, tool)->setEnabled(enabled);
+}
+
+bool CommandBar::IsEnabled(const QString &band, const QString &tool) const
+{
+    return require(band, tool)->isEnabled();
+}
+
+void CommandBar::SetVisible(const QString &band, const QString &tool, bool visible)
+{
+    require(band, tool)->setVisible(visible);
+}
+
+bool CommandBar::IsVisible(const QString &band, const QString &tool) const
+{
+    return require(band, tool)->isVisible();
+}

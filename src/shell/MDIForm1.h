@@ -1,0 +1,90 @@
+#pragma once
+
+#include "editors/ChannelForm.h"
+#include "files/FileCommandUi.h"
+
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSerialPort>
+
+#include <memory>
+#include <optional>
+
+
+class CommandBar;
+class FileCommands;
+class MainStatusBar;
+class ProgramState;
+class QMdiArea;
+class QMdiSubWindow;
+
+// The main window: an MDI area holding the channel editor, the command bar
+// (menus and the toolbar "tlbAction"), the status bar MSBar, the port probe
+// and the file dialogs. Constructing it runs the start-up; closing it stores
+// the settings and ends the program.
+class MDIForm1 : public QMainWindow, private FileCommandUi {
+    Q_OBJECT
+
+public:
+    explicit MDIForm1(ProgramState &state, QWidget *parent = nullptr);
+    ~MDIForm1() override;
+
+    // Opens, sizes and probes port n (1 ... 4) as the start-up does: true
+    // when the port's device could be opened and written to.
+    bool CheckPort(int portNumber);
+
+    // Captions, tooltips and check marks of the command bar and the port
+    // panel in the current language.
+    void RefreshMainFace();
+
+    // Opens a data file given on the command line, as Open would after the
+    // user picked it.
+    void OpenDataFile(const QString &path);
+
+    // The dispatcher: every click of a command tool lands here.
+    void ToolClick(const QString &toolName);
+
+    CommandBar *commandBar() const { return bar_; }
+    MainStatusBar *MSBar() const { return statusBar_; }
+    QMdiArea *mdiArea() const { return mdiArea_; }
+    ChannelForm *channelForm() const { return channelForm_; }
+    QMdiSubWindow *channelSubWindow() const { return channelSub_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // FileCommandUi: the real message boxes and file dialogs.
+    Answer ShowMessage(const Message &message) override;
+    std::optional<QString> ChooseOpenFile(const QString &filter) override;
+    std::optional<QString> ChooseSaveFile(const QString &presetName,
+                                          const QString &filter) override;
+    void RefreshChannel() override;
+    void SetTitle(const QString &title) override;
+
+    void SizeAndCentre();
+    void SelectPort(int portNumber);
+    void ChangeLanguage(int languageIndex);
+    void ToggleChannelForm();
+    void ShowChannelForm();
+    void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
+                          Qt::KeyboardModifiers modifiers);
+    void ShowClone(int direction);
+    void ShowModel();
+    void ShowAbout();
+    void ShowPrintPreview();
+    void NotAvailableYet(const QString &what);
+
+    ProgramState &state_;
+    CommandBar *bar_ = nullptr;
+    MainStatusBar *statusBar_ = nullptr;
+    QMdiArea *mdiArea_ = nullptr;
+    QSerialPort MSComm1;
+    QPointer<ChannelForm> channelForm_;
+    QPointer<QMdiSubWindow> channelSub_;
+    std::unique_ptr<FileCommands> files_;
+    std::optional<QString> pendingOpenPath_; // a file named on the command line
+    bool fittedChannelForm_ = false;
+};

@@ -1,0 +1,50 @@
+#include "shell/ModelCodes.h"
+
+#include "model/MemoryImage.h"
+
+#include <array>
+
+namespace {
+// Codes in the order of each variant's band list.
+constexpr std::array<int, VhfBandCount> kVhfCodes = {1, 2, 0, 3};
+constexpr std::array<int, UhfBandCount> kUhfCodes = {10, 11, 12, 8, 4, 9, 7, 5, 6};
+
+constexpr int kModelRow = 61; // 0xA3D0 ... 0xA3DF
+constexpr int kModelCol = 2;  // 0xA3D2
+constexpr int kGroupCol = 6;  // 0xA3D6
+} // namespace
+
+ModelSelection SelectionForModelCode(int modelCode)
+{
+    for (int i = 0; i < VhfBandCount; ++i) {
+        if (kVhfCodes[i] == modelCode)
+            return {0, i};
+    }
+    for (int i = 0; i < UhfBandCount; ++i) {
+        if (kUhfCodes[i] == modelCode)
+            return {1, i};
+    }
+    return {1, 4}; // "400 - 470(MHz)", code 4
+}
+
+int ModelCodeForSelection(int variant, int bandPosition)
+{
+    if (variant == 0) {
+        if (bandPosition < 0 || bandPosition >= VhfBandCount)
+            bandPosition = VhfBandCount - 1;
+        return kVhfCodes[bandPosition];
+    }
+    if (bandPosition < 0 || bandPosition >= UhfBandCount)
+        bandPosition = UhfBandCount - 1;
+    return kUhfCodes[bandPosition];
+}
+
+void WriteModelBytes(MemoryImage &image, int modelCode)
+{
+    image.at(kModelRow, kModelCol) = static_cast<uint8_t>(0xF0 | (modelCode & 0x0F));
+    uint8_t &group = image.at(kModelRow, kGroupCol);
+    if (modelCode <= 3)
+        group = static_cast<uint8_t>(group & ~0x01);
+    else
+        group = static_cast<uint8_t>(group | 0x01);
+}
