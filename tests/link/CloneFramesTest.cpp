@@ -301,7 +301,8 @@ TEST(HandshakeSetting, SixCapitalLettersOrTheDefaultWithAWarning)
         const HandshakeChoice choice = LoadHandshake();
         EXPECT_EQ(choice.letters, c.letters) << c.value.toStdString();
         EXPECT_EQ(!choice.warning.isEmpty(), c.warns) << c.value.toStdString();
-        if (c.warns)
+        if (c.warns) {
             EXPECT_TRUE(choice.warning.contains(HandshakeSettingName));
+        }
     }
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "link/CloneSession.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class GridTexts;
+class ImageGridTexts;
+class ProgramState;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The clone dialog: one read from or write to the radio (state.CloneDirection),
+// shown modally by the main window's Read and Write commands. The session runs
+// in a CloneSession; this window adds the captions, the progress, the
+// Retry/Cancel question and, for a read, the refresh of the program's state.
+//
+// The diagnostic log has no visible switch: its toggle button appears when the
+// environment variable ZQP3_CLONE_DIAGNOSTIC is set to anything but "0" or the
+// setting "Link/CloneDiagnostic" is true.
+class frmClone : public QDialog {
+    Q_OBJECT
+public:
+    // grid supplies the receive and transmit texts a write's band filter
+    // tests; without one they are decoded from the image. A write copies the
+    // image here, as the dialog opens.
+    frmClone(ProgramState &state, const GridTexts *grid, const QString &devicePath,
+             QWidget *parent = nullptr);
+    ~frmClone() override;
+
+    CloneSession &session() { return *session_; }
+    bool DiagnosticMode() const { return session_->diagnosticMode(); }
+
+    static bool DiagnosticToggleEnabled();
+
+signals:
+    // The end of a read, completed or cancelled: BaselineImage and the band
+    // limits are already taken and reset; the receiver reloads the channel
+    // grid from the image, then rebuilds the main window's title.
+    void readRefresh();
+
+public slots:
+    void reject() override; // the window's close box: closes the port, sends and refreshes nothing
+
+private:
+    void CmdBegin_Click();
+    void CmdCancel_Click();
+    void Command1_Click();
+    void onProgress(int value, int maximum);
+    void onCompleted();
+    void onFailed(CloneSession::Failure reason, const QString &message);
+    void doReadRefresh();
+    void applyLayout();
+    void showLog(bool scrollToEnd);
+    void setPercentText(int value, int maximum);
+    int twipsToPixels(int twips) const;
+
+    ProgramState &state_;
+    std::unique_ptr<ImageGridTexts> imageTexts_;
+    CloneSession *session_ = nullptr;
+
+    QWidget *Picture1 = nullptr;
+    QLabel *lblPercent = nullptr;
+    QLabel *lblWarning = nullptr;
+    QProgressBar *prgPercent = nullptr;
+    QPushButton *CmdBegin = nullptr;
+    QPushButton *CmdCancel = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPlainTextEdit *Text1 = nullptr;
+};

@@ -1,0 +1,205 @@
+// The clone session against the simulated radio on a pseudo-terminal, through
+// the real QSerialPort.
+#include "link/CloneRunner.h"
+#include "link/CloneSession.h"
+#include "model/ChannelCodec.h"
+#include "model/ImageGridTexts.h"
+#include "model/ProgramState.h"
+#include "link/LinkFixtures.h"
+#include "support/RadioSim.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace linktest;
+
+namespace {
+
+CloneRunResult RunSession(CloneSession &session, int retries = 0)
+{
+    return RunCloneSession(session, retries);
+}
+
+} // namespace
+
+TEST(CloneSession, ReadBringsChannelsAndSettingsRowsAndKeepsEveryOtherByte)
+{
+    const MemoryImage radio = RandomImage(1);
+    RadioSim sim;
+    sim.setMemory(radio.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+
+    ProgramState state;
+    state.RadioImage = RandomImage(2);
+    const MemoryImage before = state.RadioImage;
+    CloneSession session(CloneRead, state.RadioImage, nullptr);
+    session.setDevicePath(sim.devicePath());
+    QList<int> progress;
+    QObject::connect(&session, &CloneSession::progressChanged,
+                     [&](int value, int maximum) { progress << value << maximum; });
+
+    const CloneRunResult result = RunSession(session);
+    ASSERT_TRUE(result.completed) << result.message.toStdString() << sim.log().toStdString();
+    EXPECT_EQ(progress.mid(progress.size() - 2), (QList<int>{130, 130}));
+    EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
+    EXPECT_EQ(state.BaselineImage, ProgramState().BaselineImage); // the engine takes no baseline
+    EXPECT_TRUE(sim.waitForSessionsEnded(1)) << "the radio saw no DONE";
+    EXPECT_FALSE(session.isPortOpen());
+}
+
+TEST(CloneSession, WriteSendsTheFilteredWorkImageAndLeavesTheImageAlone)
+{
+    const MemoryImage radioBefore = RandomImage(3);
+    RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
+    sim.setMemory(radioBefore.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+
+    ProgramState state;
+    ProgramChannels(state);
+    const MemoryImage imageBefore = state.RadioImage;
+    const MemoryImage baselineBefore = state.BaselineImage;
+    ImageGridTexts texts(state);
+    CloneSession session(CloneWrite, state.RadioImage, &texts);
+    session.setDevicePath(sim.devicePath());
+
+    const CloneRunResult result = RunSession(session);
+    ASSERT_TRUE(result.completed) << result.message.toStdString() << sim.log().toStdString();
+    ASSERT_TRUE(sim.waitForSessionsEnded(1));
+    ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
+    EXPECT_EQ(state.RadioImage, imageBefore);
+    EXPECT_EQ(state.BaselineImage, baselineBefore);
+}
+
+TEST(CloneSession, EveryFaultEndsInAFailureWithinTwoSeconds)
+{
+    struct Case {
+        const char *fault;
+        int direction;
+        CloneSession::Failure expected;
+    };
+    const Case cases[] = {
+        {"silence@0", CloneRead, CloneSession::Failure::NoAnswer},
+        {"silence@5", CloneWrite, CloneSession::Failure::NoAnswer},
+        {"wrong-ack@5", CloneRead, CloneSession::Failure::WrongAnswer},
+        {"wrong-ack@116", CloneWrite, CloneSession::Failure::WrongAnswer},
+        {"garbage@130", CloneRead, CloneSession::Failure::WrongAnswer},
+        {"garbage@3", CloneWrite, CloneSession::Failure::WrongAnswer},
+        {"short@5", CloneRead, CloneSession::Failure::IncompleteAnswer},
+        {"short@0", CloneWrite, CloneSession::Failure::IncompleteAnswer},
+        {"close@5", CloneRead, CloneSession::Failure::PortError},
+        {"close@9", CloneWrite, CloneSession::Failure::PortError},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        RadioSim sim({"--band-low", "4000", "--band-high", "4800", "--fault", c.fault});
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        ProgramState state;
+        ProgramChannels(state);
+        const MemoryImage imageBefore = state.RadioImage;
+        ImageGridTexts texts(state);
+        CloneSession session(c.direction, state.RadioImage, &texts);
+        session.setDevicePath(sim.devicePath());
+        QElapsedTimer clock;
+        qint64 failedAfter = -1;
+        int failedAtStep = -1;
+        QObject::connect(&session, &CloneSession::failed, [&] {
+            failedAfter = clock.elapsed();
+            failedAtStep = session.Step();
+        });
+        clock.start();
+        const CloneRunResult result = RunSession(session);
+        EXPECT_FALSE(result.completed);
+        EXPECT_EQ(result.failure, c.expected) << result.message.toStdString();
+        EXPECT_FALSE(result.message.isEmpty());
+        // Unpaced, the frames before the fault take a few milliseconds each.
+        EXPECT_GE(failedAfter, 0);
+        EXPECT_LT(failedAfter, 2000);
+        EXPECT_EQ(failedAtStep, QByteArray(c.fault).split('@')[1].toInt());
+        if (c.direction == CloneWrite) {
+            EXPECT_EQ(state.RadioImage, imageBefore);
+        }
+        EXPECT_FALSE(session.isPortOpen());
+    }
+}
+
+TEST(CloneSession, AnEchoBeforeEveryAnswerIsCutOff)
+{
+    const MemoryImage radio = RandomImage(5);
+    RadioSim sim({"--fault", "echo@0"});
+    sim.setMemory(radio.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    const MemoryImage before = state.RadioImage;
+    CloneSession session(CloneRead, state.RadioImage, nullptr);
+    session.setDevicePath(sim.devicePath());
+    const CloneRunResult result = RunSession(session);
+    ASSERT_TRUE(result.completed) << result.message.toStdString();
+    EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
+}
+
+TEST(CloneSession, RetryAfterAOneTimeFaultStartsOverAndCompletes)
+{
+    const MemoryImage radioBefore = RandomImage(6);
+    RadioSim sim({"--band-low", "4000", "--band-high", "4800", "--fault", "wrong-ack@60,once",
+                  "--fault", "silence@20,once"});
+    sim.setMemory(radioBefore.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    ProgramChannels(state);
+    const MemoryImage imageBefore = state.RadioImage;
+    ImageGridTexts texts(state);
+    CloneSession session(CloneWrite, state.RadioImage, &texts);
+    session.setDevicePath(sim.devicePath());
+    QStringList notices;
+    CloneRunCallbacks callbacks;
+    callbacks.notice = [&](const QString &text) { notices << text; };
+    const CloneRunResult result = RunCloneSession(session, 2, callbacks);
+    ASSERT_TRUE(result.completed) << result.message.toStdString() << sim.log().toStdString();
+    EXPECT_EQ(result.attempts, 3);
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[0].startsWith("no answer")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[1].startsWith("wrong answer")) << notices[1].toStdString();
+    ASSERT_TRUE(sim.waitForSessionsEnded(3));
+    ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
+}
+
+TEST(CloneSession, AMissingDeviceFailsAtBeginWithTheSystemsText)
+{
+    ProgramState state;
+    CloneSession session(CloneRead, state.RadioImage, nullptr);
+    session.setDevicePath("/dev/zqp3-no-such-device");
+    EXPECT_FALSE(session.Begin());
+    EXPECT_TRUE(session.errorString().contains("/dev/zqp3-no-such-device"));
+    EXPECT_GT(session.errorString().size(), QString("cannot open /dev/zqp3-no-such-device: ").size());
+    EXPECT_FALSE(session.isPortOpen());
+}
+
+// At the real line speed the session adds little to the time the bytes need
+// on the line (11 bit times a byte at 2400 baud, both directions).
+TEST(CloneSessionPaced, ReadAndWriteTakeAtMostAQuarterMoreThanTheLineTime)
+{
+    for (const int direction : {CloneRead, CloneWrite}) {
+        RadioSim sim({"--pace", "--band-low", "4000", "--band-high", "4800"});
+        sim.setMemory(RandomImage(7).toByteArray());
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        ProgramState state;
+        ProgramChannels(state);
+        ImageGridTexts texts(state);
+        CloneSession session(direction, state.RadioImage, &texts);
+        session.setDevicePath(sim.devicePath());
+        QElapsedTimer clock;
+        qint64 elapsed = 0;
+        QObject::connect(&session, &CloneSession::completed, [&] { elapsed = clock.elapsed(); });
+        clock.start();
+        const CloneRunResult result = RunSession(session);
+        ASSERT_TRUE(result.completed) << result.message.toStdString();
+        const double lineMs = LineBytes(direction) * 11 * 1000.0 / 2400;
+        const double ratio = elapsed / lineMs;
+        std::printf("%s: %lld ms for %d line bytes (%.0f ms on the line): ratio %.3f\n",
+                    direction == CloneRead ? "read" : "write", static_cast<long long>(elapsed),
+                    LineBytes(direction), lineMs, ratio);
+        ::testing::Test::RecordProperty(direction == CloneRead ? "read_ratio" : "write_ratio",
+                                        QString::number(ratio, 'f', 3).toStdString());
+        EXPECT_LE(ratio, 1.25);
+    }
+}
