@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/MemoryImage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <optional>
+
+// Exit status of every zqp3-cli command.
+enum CliExit : int {
+    ExitOk = 0,
+    ExitUsage = 1,       // bad arguments
+    ExitNotDataFile = 2, // the input is not a valid data file (or image)
+    ExitIoError = 3,     // the system refused a read or write
+};
+
+QTextStream &CliOut();
+QTextStream &CliErr();
+
+// True when the arguments ask for a command's help.
+bool WantsHelp(const QStringList &args);
+
+// Prints "zqp3-cli <command>: <problem>" and the usage to stderr; returns ExitUsage.
+int UsageError(const QString &command, const QString &problem, const QString &usage);
+
+// Reads the data file at path into an image. On failure prints the reason to
+// stderr and sets *exitCode.
+std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCode);
+
+// Replaces the file at path atomically; on failure prints the system's error
+// text and returns ExitIoError.
+int WriteOutputOrReport(const QString &path, const QByteArray &bytes);

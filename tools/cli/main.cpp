@@ -1,0 +1,63 @@
+// zqp3-cli: the data file and radio link engines on the command line. Each
+// command lives in its own <Name>Command.cpp as int <Name>Command(args),
+// where args are the words after the command's name.
+#include "CliSupport.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+// One line per command: name, function, arguments, summary.
+#define ZQP3_CLI_COMMANDS(COMMAND)                                                                \
+    COMMAND(encode, EncodeCommand, "IMAGE.bin OUT.dat", "a 4096-byte memory image to a data file") \
+    COMMAND(decode, DecodeCommand, "IN.dat IMAGE.bin", "a data file to the 4096-byte memory image") \
+    COMMAND(channels, ChannelsCommand, "IN.dat", "the 128 channels of a data file as CSV")
+
+#define ZQP3_DECLARE_COMMAND(name, function, arguments, summary) int function(const QStringList &args);
+ZQP3_CLI_COMMANDS(ZQP3_DECLARE_COMMAND)
+
+namespace {
+
+struct Command {
+    const char *name;
+    int (*run)(const QStringList &args);
+    const char *arguments;
+    const char *summary;
+};
+
+#define ZQP3_COMMAND_ENTRY(name, function, arguments, summary) {#name, function, arguments, summary},
+const Command kCommands[] = {ZQP3_CLI_COMMANDS(ZQP3_COMMAND_ENTRY)};
+
+QString toolUsage()
+{
+    QString text = QStringLiteral("Usage: zqp3-cli COMMAND [ARGUMENTS...]\n"
+                                  "       zqp3-cli COMMAND --help\n\nCommands:\n");
+    for (const Command &command : kCommands)
+        text += QStringLiteral("  %1 %2 %3\n")
+                    .arg(QLatin1String(command.name), -9)
+                    .arg(QLatin1String(command.arguments), -36)
+                    .arg(QLatin1String(command.summary));
+    text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file,\n"
+                           "3 any other error (file access, serial port, radio link).\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return UsageError(QString(), QStringLiteral("a command is needed"), toolUsage());
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        CliOut() << toolUsage() << Qt::flush;
+        return ExitOk;
+    }
+    for (const Command &command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return command.run(args);
+    }
+    return UsageError(name, QStringLiteral("no such command"), toolUsage());
+}
