@@ -5,7 +5,6 @@
 #include "shell/StringTable.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 // String ids of the flag texts.
@@ -175,7 +174,9 @@ double Val(const QString &text)
     }
     if (number.isEmpty() || number == ".")
         return 0.0;
-    return std::strtod(number.constData(), nullptr);
+    // QByteArray reads with the C locale whatever the user's locale is; a
+    // number too long for a double comes back infinite or 0, both harmless.
+    return number.toDouble();
 }
 
 int64_t FreqUnitsOf(const QString &text)
@@ -193,7 +194,8 @@ QString FormatFreq(double value)
 
 QString FormatFreqUnits(int64_t units)
 {
-    const int64_t magnitude = units < 0 ? -units : units;
+    const uint64_t magnitude =
+        units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
     return QStringLiteral("%1%2.%3")
         .arg(units < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 100000)

@@ -362,7 +362,10 @@ TEST(ChannelCodec, ValAndFormat)
     }
     EXPECT_EQ(FreqUnitsOf("446.00625"), 44600625);
     EXPECT_EQ(FreqUnitsOf("145.55"), 14555000);
-    EXPECT_GT(FreqUnitsOf(QString(400, '9')), 0); // absurdly long input stays finite
+    // Absurdly long input gives a harmless value instead of overflowing.
+    const int64_t huge = FreqUnitsOf(QString(400, '9'));
+    EXPECT_GE(huge, 0);
+    EXPECT_LE(huge, int64_t{1000000000000000});
     EXPECT_EQ(FormatFreq(550), "550.00000");
     EXPECT_EQ(FormatFreq(0), "0.00000");
     EXPECT_EQ(FormatFreq(0.5), "0.50000");
@@ -370,6 +373,7 @@ TEST(ChannelCodec, ValAndFormat)
     EXPECT_EQ(FormatFreqUnits(44600625), "446.00625");
     EXPECT_EQ(FormatFreqUnits(5), "0.00005");
     EXPECT_EQ(FormatFreqUnits(-10000), "-0.10000");
+    EXPECT_EQ(FormatFreqUnits(INT64_MIN), "-92233720368547.75808");
 }
 
 TEST(ImageGridTexts, ReadsTheImageWithoutTouchingTheState)
