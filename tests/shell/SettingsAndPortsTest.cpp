@@ -1,0 +1,178 @@
+#include "ShellTestSupport.h"
+
+#include "link/PortProbe.h"
+#include "link/SerialPortNames.h"
+#include "model/ProgramState.h"
+#include "shell/ModelCodes.h"
+#include "shell/PersistedSettings.h"
+#include "shell/SettingsStore.h"
+#include "support/TestSettings.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StoredCase {
+    const char *name; // nullptr: value missing
+    const char *text;
+    int expected;
+};
+
+TEST(PersistedSettings, ModelCodeFromStoredText)
+{
+    const StoredCase cases[] = {
+        {nullptr, "", 4},       {"Model", "", 4},        {"Model", "255", 15},
+        {"Model", "247", 7},    {"Model", "242", 2},     {"Model", "abc", 0},
+        {"Model", "  3", 3},    {"Model", "3xyz", 3},    {"model", "5", 5},
+        {"MODEL", "9", 9},      {"Model", "7.6", 8},     {"Model", "12.5", 12},
+        {"Model", "13.5", 14},  {"Model", "13.51", 14},  {"Model", "15.7", 0},
+        {"Model", "-3", 0},     {"Model", "99999999999999999999999", 15},
+    };
+    for (const StoredCase &c : cases) {
+        TestSettings isolated;
+        auto settings = OpenSettings();
+        if (c.name)
+            settings->setValue(QString::fromLatin1(c.name), QString::fromLatin1(c.text));
+        EXPECT_EQ(ReadModelCode(*settings), c.expected) << (c.name ? c.name : "(missing)") << " = \""
+                                                       << c.text << "\"";
+    }
+}
+
+TEST(PersistedSettings, LanguageFromStoredText)
+{
+    const StoredCase cases[] = {
+        {nullptr, "", 0},        {"Language", "", 0},   {"Language", "0", 0},
+        {"Language", "1", 1},    {"language", "1", 1},  {"LANGUAGE", " 1", 1},
+        {"Language", "1.2", 1},  {"Language", "abc", 0}, {"Language", "2", 0},
+        {"Language", "17", 0},   {"Language", "0.5", 0}, {"Language", "1.5", 0},
+    };
+    for (const StoredCase &c : cases) {
+        TestSettings isolated;
+        auto settings = OpenSettings();
+        if (c.name)
+            settings->setValue(QString::fromLatin1(c.name), QString::fromLatin1(c.text));
+        EXPECT_EQ(ReadLanguageIndex(*settings), c.expected) << (c.name ? c.name : "(missing)")
+                                                           << " = \"" << c.text << "\"";
+    }
+}
+
+TEST(PersistedSettings, ExitStoresModelByteAndLanguageUnderOneNameEach)
+{
+    TestSettings isolated;
+    {
+        auto settings = OpenSettings();
+        settings->setValue(QStringLiteral("Language"), QStringLiteral("1"));
+        settings->setValue(QStringLiteral("MODEL"), QStringLiteral("3"));
+    }
+    ProgramState state;
+    state.LanguageIndex = 0;
+    WriteModelBytes(state.RadioImage, 7);
+    {
+        auto settings = OpenSettings();
+        StorePersistedSettings(state, *settings);
+    }
+    auto settings = OpenSettings();
+    QStringList keys = settings->childKeys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Model"), QStringLiteral("language")}));
+    EXPECT_EQ(settings->value(QStringLiteral("Model")).toString(), QStringLiteral("247"));
+    EXPECT_EQ(settings->value(QStringLiteral("language")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(ReadModelCode(*settings), 7);
+    EXPECT_EQ(ReadLanguageIndex(*settings), 0);
+}
+
+TEST(ModelCodes, EveryCodeRoundTripsThroughItsSelection)
+{
+    for (int code = 0; code <= 12; ++code) {
+        const ModelSelection at = SelectionForModelCode(code);
+        EXPECT_EQ(at.variant, code < 4 ? 0 : 1) << code;
+        EXPECT_EQ(ModelCodeForSelection(at.variant, at.bandPosition), code) << code;
+    }
+    for (int code = 13; code <= 15; ++code) {
+        const ModelSelection at = SelectionForModelCode(code);
+        EXPECT_EQ(at.variant, 1);
+        EXPECT_EQ(at.bandPosition, 4); // "400 - 470(MHz)"
+    }
+    // Nothing selected counts as the last entry.
+    EXPECT_EQ(ModelCodeForSelection(0, -1), 3);
+    EXPECT_EQ(ModelCodeForSelection(1, -1), 6);
+    EXPECT_EQ(ModelCodeForSelection(-1, -1), 6);
+}
+
+TEST(ModelCodes, ModelBytesKeepTheOtherBitsOfTheGroupByte)
+{
+    MemoryImage image;
+    image.fill(0xFF);
+    WriteModelBytes(image, 1);
+    EXPECT_EQ(image.at(61, 2), 0xF1);
+    EXPECT_EQ(image.at(61, 6), 0xFE);
+    WriteModelBytes(image, 5);
+    EXPECT_EQ(image.at(61, 2), 0xF5);
+    EXPECT_EQ(image.at(61, 6), 0xFF);
+    image.at(61, 6) = 0x40;
+    WriteModelBytes(image, 12);
+    EXPECT_EQ(image.at(61, 6), 0x41);
+}
+
+TEST(SerialPortNames, EnvironmentBeforeSettingBeforeDefault)
+{
+    TestSettings isolated;
+    qunsetenv("ZQP3_COM1");
+    qunsetenv("ZQP3_COM3");
+    auto settings = OpenSettings();
+    EXPECT_EQ(SerialPortDevice(1, *settings), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(SerialPortDevice(4, *settings), QStringLiteral("/dev/ttyUSB3"));
+    settings->setValue(QStringLiteral("Ports/COM3"), QStringLiteral("/dev/ttyACM7"));
+    EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("/dev/ttyACM7"));
+    qputenv("ZQP3_COM3", "/dev/pts/42");
+    EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("/dev/pts/42"));
+    qputenv("ZQP3_COM3", "");
+    EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("/dev/ttyACM7"));
+    qunsetenv("ZQP3_COM3");
+    EXPECT_TRUE(SerialPortDevice(0, *settings).isEmpty());
+    EXPECT_TRUE(SerialPortDevice(5, *settings).isEmpty());
+    EXPECT_EQ(SerialPortName(2), QStringLiteral("COM2"));
+}
+
+TEST(PortProbe, MissingDeviceFailsAtOnce)
+{
+    QSerialPort port;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ProbeSerialPort(port, QStringLiteral("/nonexistent/ttyUSB9")));
+    EXPECT_FALSE(ProbeSerialPort(port, QString()));
+    EXPECT_LT(clock.elapsed(), 50);
+}
+
+TEST(PortProbe, FreeDeviceGetsTheProbeAndTakesTheHoldTime)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isOpen());
+    QSerialPort port;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(ProbeSerialPort(port, device.devicePath()));
+    const qint64 took = clock.elapsed();
+    EXPECT_GE(took, PortProbeHoldMs);
+    EXPECT_LT(took, PortProbeHoldMs + 150);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(device.readWritten(), QByteArray("ATI1\r"));
+}
+
+TEST(PortProbe, DeviceHeldByAnotherPortFailsAtOnce)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isOpen());
+    QSerialPort holder(device.devicePath());
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    QSerialPort port;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ProbeSerialPort(port, device.devicePath()));
+    EXPECT_LT(clock.elapsed(), 50);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "ShellTestSupport.h"
+
+#include "shell/CommandBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+void WhenModal(std::function<void(QWidget *)> answer, QWidget *ignore, int timeoutMs)
+{
+    auto *timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, ignore, deadline] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != ignore && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+            return;
+        }
+        if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal window appeared";
+            if (modal && modal != ignore)
+                modal->close();
+        }
+    });
+    timer->start();
+}
+
+void ClickTool(CommandBar &bar, const QString &band, const QString &tool)
+{
+    QAction *action = bar.Tool(band, tool);
+    ASSERT_NE(action, nullptr) << band.toStdString() << "/" << tool.toStdString();
+    if (band == QLatin1String("tlbAction")) {
+        QWidget *button = bar.ToolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    QMenu *menu = bar.Band(band);
+    ASSERT_NE(menu, nullptr) << band.toStdString();
+    menu->popup(QPoint(10, 10));
+    QTest::qWait(1);
+    const QRect where = menu->actionGeometry(action);
+    ASSERT_TRUE(where.isValid() && action->isVisible()) << tool.toStdString() << " is not shown";
+    QTest::mouseMove(menu, where.center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, where.center());
+    menu->hide();
+}
+
+PseudoTerminal::PseudoTerminal()
+{
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        master_ = slave_ = -1;
+        return;
+    }
+    // Raw mode, so bytes written to the device arrive unchanged.
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+    path_ = QString::fromLocal8Bit(name);
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+QByteArray PseudoTerminal::readWritten(int waitMs)
+{
+    QByteArray bytes;
+    pollfd fd{master_, POLLIN, 0};
+    while (::poll(&fd, 1, waitMs) > 0 && (fd.revents & POLLIN)) {
+        char buffer[256];
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+        waitMs = 20;
+    }
+    return bytes;
+}
+
+PortEnvironment::PortEnvironment(const QStringList &devices)
+{
+    for (int port = 1; port <= 4; ++port) {
+        const QByteArray name = "ZQP3_COM" + QByteArray::number(port);
+        wasSet_.append(qEnvironmentVariableIsSet(name.constData()));
+        saved_.append(qgetenv(name.constData()));
+        const QString device = port <= devices.size() ? devices.at(port - 1) : QString();
+        qputenv(name.constData(), device.isEmpty()
+                                      ? QByteArray("/nonexistent/zqp3-test-port-") + QByteArray::number(port)
+                                      : device.toLocal8Bit());
+    }
+}
+
+PortEnvironment::~PortEnvironment()
+{
+    for (int port = 1; port <= 4; ++port) {
+        const QByteArray name = "ZQP3_COM" + QByteArray::number(port);
+        if (wasSet_.at(port - 1))
+            qputenv(name.constData(), saved_.at(port - 1));
+        else
+            qunsetenv(name.constData());
+    }
+}

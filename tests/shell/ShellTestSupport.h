@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CommandBar;
+class QWidget;
+
+// Helpers shared by the main window tests.
+
+// Runs `answer` on the next modal window that shows (other than `ignore`),
+// polling the event loop every few milliseconds. If none shows within
+// timeoutMs the test fails, and the modal the test was waiting for (if any)
+// is rejected so nothing hangs.
+void WhenModal(std::function<void(QWidget *)> answer, QWidget *ignore = nullptr,
+               int timeoutMs = 5000);
+
+// Clicks a tool with the mouse, as a user would: a toolbar button, or the
+// entry in its drop-down menu (the menu is popped up first).
+void ClickTool(CommandBar &bar, const QString &band, const QString &tool);
+
+// A pseudo-terminal that stands in for a serial device; its device path can
+// be handed to the program through ZQP3_COM<n>.
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool isOpen() const { return master_ >= 0; }
+    QString devicePath() const { return path_; }
+    // Everything written to the device so far (reads the master side).
+    QByteArray readWritten(int waitMs = 200);
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    QString path_;
+};
+
+// Sets ZQP3_COM1 ... ZQP3_COM4 for the life of the object (a path per port;
+// an empty entry means a path that does not exist) and restores them after.
+class PortEnvironment {
+public:
+    explicit PortEnvironment(const QStringList &devices = {});
+    ~PortEnvironment();
+
+private:
+    QList<QByteArray> saved_;
+    QList<bool> wasSet_;
+};
