@@ -48,6 +48,8 @@ public:
     bool isRunning() const;
     // Waits for the simulator to exit by itself (for example after a close fault).
     bool waitForExit(int timeoutMs = 3000);
+    // Exit status once it has exited: 0 after a signal or a close fault.
+    int exitCode() const { return process_.exitCode(); }
 
     // Everything the simulator wrote to its error output: one line per frame.
     QString log() const;

@@ -355,12 +355,15 @@ TEST(RadioSim, CommandLineErrorsAndHelp)
     }
 }
 
-TEST(RadioSim, TerminateEndsTheSimulatorCleanly)
+TEST(RadioSim, TerminateEndsTheSimulatorCleanlyAndKeepsAnOpenSessionsWrites)
 {
-    RadioSim sim;
-    ASSERT_TRUE(sim.start());
-    ASSERT_TRUE(sim.devicePath().startsWith("/dev/"));
-    sim.stop();
-    EXPECT_FALSE(sim.isRunning());
-    EXPECT_TRUE(sim.log().contains("stopped"));
+    Radio radio = startRadio();
+    ASSERT_TRUE(radio.sim->devicePath().startsWith("/dev/"));
+    ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
+    ASSERT_EQ(radio.line->exchange(writeFrame(0xAFFE, "yz"), 1), QByteArray(1, Ack));
+    radio.sim->stop();
+    EXPECT_FALSE(radio.sim->isRunning());
+    EXPECT_EQ(radio.sim->exitCode(), 0);
+    EXPECT_EQ(radio.sim->sessionsEnded(), 1);
+    EXPECT_EQ(radio.sim->memory().right(2), QByteArray("yz"));
 }
