@@ -11,6 +11,7 @@ class ChannelGrid;
 class ChannelSheet;
 class ProgramState;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
@@ -80,6 +81,7 @@ private:
     void BuildWindow();
     void WatchSubWindow();
     void OnSubWindowActivated(QMdiSubWindow *window);
+    QWidget *OuterWindow();
 
     void OnCurrentCellChanged(int row, int col);
     void OnGridLeftReleased();
@@ -90,8 +92,8 @@ private:
     void PlaceCombo(QComboBox *combo);
     bool TextEditorKey(QKeyEvent *key);
     bool ComboKey(QKeyEvent *key);
-    void CommitTextEditor();
-    void CommitCombo();
+    void CommitTextEditor(bool focusGrid);
+    void CommitCombo(bool focusGrid);
     void CancelTextEditor();
     void MoveCurrentCell(int row, int col);
 
@@ -117,6 +119,8 @@ private:
 
     Editor openEditor_ = Editor::None;
     QString remembered_; // the cell's text when the text editor opened
+    int editRow_ = 1;    // the cell under the open editor
+    int editCol_ = 1;
     bool unloading_ = false;
     QMdiSubWindow *watchedSubWindow_ = nullptr;
     bool wasActive_ = false;

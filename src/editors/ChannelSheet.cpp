@@ -1,0 +1,172 @@
+#include "editors/ChannelSheet.h"
+
+#include "model/ProgramState.h"
+
+namespace {
+constexpr std::array<int, ChannelSheet::Cols> kHeaderIds = {
+    1120, 1121, 1122, 1123, 1124, 1127, 1128, 1132, 1131, 1129, 1382, 1383, 1398};
+
+bool IsChannelRow(int row) { return row >= 1 && row <= ProgramState::ChannelMax; }
+bool IsDataColumn(int col) { return col >= 1 && col < ChannelSheet::Cols; }
+} // namespace
+
+ChannelSheet::ChannelSheet(QObject *parent) : QAbstractTableModel(parent) {}
+
+QString ChannelSheet::TextMatrix(int row, int col) const
+{
+    if (row < 0 || row >= Rows || col < 0 || col >= Cols)
+        return {};
+    if (col == ChannelColumn::Number && row > 0)
+        return QString::number(row);
+    return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void ChannelSheet::SetTextMatrix(int row, int col, const QString &text)
+{
+    if (!IsChannelRow(row) || !IsDataColumn(col))
+        return;
+    QString &cell = cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    if (cell == text)
+        return;
+    cell = text;
+    const QModelIndex at = index(row - 1, col - 1);
+    emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+ChannelTexts ChannelSheet::RowTexts(int row) const
+{
+    if (!IsChannelRow(row))
+        return {};
+    return cells_[static_cast<size_t>(row)];
+}
+
+QString ChannelSheet::ReceiveText(int row) const { return TextMatrix(row, ChannelColumn::Receive); }
+
+QString ChannelSheet::TransmitText(int row) const
+{
+    return TextMatrix(row, ChannelColumn::Transmit);
+}
+
+void ChannelSheet::SetHeaders(const ProgramState &state)
+{
+    for (int col = 0; col < Cols; ++col)
+        cells_[0][static_cast<size_t>(col)] = state.LoadText(kHeaderIds[static_cast<size_t>(col)]);
+    emit headerDataChanged(Qt::Horizontal, 0, Cols - 2);
+}
+
+void ChannelSheet::Load(ProgramState &state)
+{
+    for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
+        // The codec writes the receive text before the transmit text it is
+        // computed from, and an empty channel gives twelve "" texts.
+        ChannelTexts texts = DecodeChannel(state, row);
+        texts[ChannelColumn::Number] = QString();
+        cells_[static_cast<size_t>(row)] = texts;
+    }
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void ChannelSheet::Store(ProgramState &state) const
+{
+    for (int row = 1; row <= ProgramState::ChannelMax; ++row)
+        EncodeChannel(state, row, cells_[static_cast<size_t>(row)]);
+}
+
+void ChannelSheet::CommitText(const ProgramState &state, const QString &text)
+{
+    const int row = state.CurrentRow;
+    const int col = state.CurrentCol;
+    if (!IsChannelRow(row))
+        return;
+    if (text.isEmpty()) {
+        if (col == ChannelColumn::Receive) {
+            ClearRow(row);
+        } else if (col == ChannelColumn::Transmit) {
+            SetTextMatrix(row, ChannelColumn::Transmit, QString());
+            SetTextMatrix(row, ChannelColumn::Encode, QString());
+        }
+        SetTextMatrix(row, col, QString());
+        return;
+    }
+    if (col == ChannelColumn::Receive && TextMatrix(row, ChannelColumn::Decode).isEmpty()) {
+        const QString none = state.LoadText(1137);
+        const QString off = state.LoadText(1150);
+        SetTextMatrix(row, ChannelColumn::Transmit, text);
+        SetTextMatrix(row, ChannelColumn::Decode, none);
+        SetTextMatrix(row, ChannelColumn::Encode, none);
+        SetTextMatrix(row, ChannelColumn::Power, state.LoadText(1147));
+        SetTextMatrix(row, ChannelColumn::Bandwidth, state.LoadText(1145));
+        SetTextMatrix(row, ChannelColumn::ScanAdd, state.LoadText(1151));
+        SetTextMatrix(row, ChannelColumn::BeatShift, off);
+        SetTextMatrix(row, ChannelColumn::BusyLockout, off);
+        SetTextMatrix(row, ChannelColumn::Vox, off);
+        SetTextMatrix(row, ChannelColumn::OptionSignalling, off);
+    }
+    if (col == ChannelColumn::Transmit && TextMatrix(row, ChannelColumn::Encode).isEmpty())
+        SetTextMatrix(row, ChannelColumn::Encode, state.LoadText(1137));
+    SetTextMatrix(row, col, text);
+}
+
+void ChannelSheet::SwapRows(int a, int b)
+{
+    if (!IsChannelRow(a) || !IsChannelRow(b) || a == b)
+        return;
+    for (int col = 1; col < Cols; ++col)
+        std::swap(cells_[static_cast<size_t>(a)][static_cast<size_t>(col)],
+                  cells_[static_cast<size_t>(b)][static_cast<size_t>(col)]);
+    RowChanged(a);
+    RowChanged(b);
+}
+
+void ChannelSheet::ClearRow(int row)
+{
+    if (!IsChannelRow(row))
+        return;
+    for (int col = 1; col < Cols; ++col)
+        cells_[static_cast<size_t>(row)][static_cast<size_t>(col)].clear();
+    RowChanged(row);
+}
+
+void ChannelSheet::RowChanged(int row)
+{
+    emit dataChanged(index(row - 1, 0), index(row - 1, Cols - 2), {Qt::DisplayRole});
+}
+
+int ChannelSheet::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Rows - 1;
+}
+
+int ChannelSheet::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Cols - 1;
+}
+
+QVariant ChannelSheet::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return TextMatrix(index.row() + 1, index.column() + 1);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+QVariant ChannelSheet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return TextMatrix(0, section + 1);
+    return TextMatrix(section + 1, ChannelColumn::Number);
+}
+
+Qt::ItemFlags ChannelSheet::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable; // edited by the window's own editors
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/ChannelCodec.h"
+#include "model/GridTexts.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+
+class ProgramState;
+
+// The texts of the channel grid: rows 1 ... 128 (channel n in row n), columns
+// 1 ... 12 as the codec numbers them, with the column headers in row 0 and the
+// channel numbers in column 0. It is the edit buffer between RefreshChannel
+// (Load) and SaveCHData (Store) and holds the editing rules that need no
+// widget.
+//
+// As an item model it shows the channel rows only: model row r is grid row
+// r + 1, model column c is grid column c + 1; row 0 and column 0 are its
+// header data.
+class ChannelSheet : public QAbstractTableModel, public GridTexts {
+    Q_OBJECT
+
+public:
+    static constexpr int Rows = 129; // header row and 128 channels
+    static constexpr int Cols = 13;  // channel number and 12 columns
+
+    explicit ChannelSheet(QObject *parent = nullptr);
+
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString &text);
+    ChannelTexts RowTexts(int row) const;
+    bool IsProgrammed(int row) const { return !TextMatrix(row, ChannelColumn::Receive).isEmpty(); }
+
+    QString ReceiveText(int row) const override;
+    QString TransmitText(int row) const override;
+
+    // The 13 column headers in state's language.
+    void SetHeaders(const ProgramState &state);
+    // Every channel row from the image (sets StepUnit per channel).
+    void Load(ProgramState &state);
+    // Every channel row into the image, in ascending row order.
+    void Store(ProgramState &state) const;
+
+    // The commit of a text cell (columns 1, 2, 12) at state.CurrentRow /
+    // state.CurrentCol. A frequency text must already be range-checked and
+    // snapped (CheckFrequencyEntry). "" in column 1 deletes the channel, in
+    // column 2 also clears the encode tone; a receive frequency committed into
+    // a row without a decode tone fills in the new-channel defaults.
+    void CommitText(const ProgramState &state, const QString &text);
+
+    // Exchanges columns 1 ... 12 of rows a and b.
+    void SwapRows(int a, int b);
+    // Columns 1 ... 12 of row become "".
+    void ClearRow(int row);
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void RowChanged(int row);
+
+    std::array<ChannelTexts, Rows> cells_{};
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class GridTexts;
+class ProgramState;
+
+// A frequency typed into a receive or transmit field, made valid: above
+// BandHigh it becomes BandHigh, below BandLow it becomes BandLow (both with
+// the "Frequency is out of range." warning due), otherwise it is snapped onto
+// the raster by NormalizeFreqText for the cell state.CurrentRow /
+// state.CurrentCol. A value equal to a limit is accepted; text that is not a
+// number counts as 0.
+struct FrequencyEntry {
+    QString text;
+    bool outOfRange = false;
+};
+
+FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid,
+                                   const QString &typed);
