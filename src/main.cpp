@@ -1,15 +1,51 @@
 #include "model/ProgramState.h"
+#include "shell/MDIForm1.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QPixmap>
+#include <QTimer>
 
+#include <cstdio>
+
+// zqp3 [DATAFILE] [--screenshot FILE.png]
+//   DATAFILE      opened at start, as if chosen in the Open dialog.
+//   --screenshot  after start-up, saves a picture of the main window to FILE
+//                 and ends the program (used to make the pictures in docs/).
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZQ-P3"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ZQ-P3 programming software"));
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the main window after "
+                                                       "start-up to <file> and quit."),
+                                        QStringLiteral("file"));
+    parser.addOption(screenshot);
+    parser.addPositionalArgument(QStringLiteral("datafile"),
+                                 QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
+    parser.process(app);
+
     ProgramState state;
-    QMainWindow window;
-    window.setWindowTitle(state.BuildTitle());
-    window.resize(800, 600);
+    MDIForm1 window(state);
     window.show();
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty())
+        window.OpenDataFile(files.constFirst());
+
+    if (parser.isSet(screenshot)) {
+        const QString target = parser.value(screenshot);
+        // Let the first layout and paint happen, then take the picture.
+        QTimer::singleShot(50, &window, [&window, target] {
+            const bool saved = window.grab().save(target);
+            if (!saved)
+                std::fprintf(stderr, "zqp3: cannot write %s\n", qPrintable(target));
+            window.close();
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
     return app.exec();
 }

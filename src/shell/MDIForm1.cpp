@@ -3,6 +3,7 @@
 #include "editors/ChannelForm.h"
 #include "files/FileCommands.h"
 #include "link/PortProbe.h"
+#include "link/frmClone.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
 #include "shell/CommandBar.h"
@@ -273,8 +274,12 @@ void MDIForm1::OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons
 void MDIForm1::ShowClone(int direction)
 {
     state_.CloneDirection = direction;
-    // PLACEHOLDER until the clone dialog is wired in.
-    NotAvailableYet(LoadText(state_.LanguageIndex, direction == 0 ? 1246 : 1247));
+    frmClone dialog(state_, channelForm_.data(), SerialPortDevice(state_.ComPortNumber), this);
+    connect(&dialog, &frmClone::readRefresh, this, [this] {
+        RefreshChannel();
+        setWindowTitle(state_.BuildTitle());
+    });
+    dialog.exec();
 }
 
 void MDIForm1::ShowModel()

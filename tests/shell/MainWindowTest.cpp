@@ -1,0 +1,446 @@
+#include "MainWindowFixture.h"
+
+#include "editors/ChannelForm.h"
+#include "editors/ChannelGrid.h"
+#include "files/DataFile.h"
+#include "shell/MainStatusBar.h"
+#include "shell/ModelCodes.h"
+#include "shell/frmModel.h"
+#include "shell/StringTable.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CaptionRow {
+    const char *band;
+    const char *tool;
+    int id;
+};
+
+// Every caption RefreshMainFace sets from the string table.
+const CaptionRow kCaptions[] = {
+    {"Menu Bar", "miFile", 1001},          {"Menu Bar", "miProgram", 1020},
+    {"Menu Bar", "miClone", 1040},         {"Menu Bar", "miSetup", 1027},
+    {"Menu Bar", "miHelp", 1041},          {"miFile", "miNew", 1002},
+    {"miFile", "miOpen", 1003},            {"miFile", "miSave", 1004},
+    {"miFile", "miSaveAs", 1005},          {"miFile", "miPrint", 1006},
+    {"miFile", "miPrintPreview", 1007},    {"miFile", "miExit", 1008},
+    {"miProgram", "miCH-Information", 1012}, {"miProgram", "miFunctionSet", 1013},
+    {"miSetup", "miTestMode", 1023},       {"miClone", "miRead", 1021},
+    {"miClone", "miWrite", 1022},          {"miSetup", "miCommunicationPort", 1028},
+    {"miSetup", "miLanguage", 1029},       {"miHelp", "miAbout", 1043},
+    {"miLanguage", "miChinese", 1182},     {"miLanguage", "miEnglish", 1181},
+};
+
+const CaptionRow kToolTips[] = {
+    {"tlbAction", "miNew", 1112},  {"tlbAction", "miOpen", 1113},  {"tlbAction", "miSave", 1114},
+    {"tlbAction", "miPrint", 1115}, {"tlbAction", "miRead", 1116}, {"tlbAction", "miWrite", 1117},
+    {"tlbAction", "miAbout", 1118},
+};
+
+void ExpectFaceInLanguage(CommandBar &bar, int language)
+{
+    for (const CaptionRow &row : kCaptions) {
+        EXPECT_EQ(bar.Caption(QString::fromLatin1(row.band), QString::fromLatin1(row.tool)),
+                  LoadText(language, row.id))
+            << row.tool;
+    }
+    for (const CaptionRow &row : kToolTips) {
+        EXPECT_EQ(bar.ToolTip(QString::fromLatin1(row.band), QString::fromLatin1(row.tool)),
+                  LoadText(language, row.id))
+            << row.tool;
+    }
+    for (int port = 1; port <= 4; ++port) {
+        EXPECT_EQ(bar.Caption(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port)),
+                  QStringLiteral("COM%1").arg(port));
+    }
+    EXPECT_EQ(bar.IsChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish")), language == 0);
+    EXPECT_EQ(bar.IsChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese")), language == 1);
+    // The layout supplies these two captions, in one language.
+    EXPECT_EQ(bar.Caption(QStringLiteral("miProgram"), QStringLiteral("miModel")), QStringLiteral("&Model"));
+    EXPECT_EQ(bar.Caption(QStringLiteral("miProgram"), QStringLiteral("miBatchEdit")),
+              QStringLiteral("&BatchEdit"));
+}
+
+// Types text into the channel grid's current cell as a user would: the
+// first character opens the cell editor, the rest go to whatever has focus.
+void TypeIntoGrid(ChannelForm &form, const QString &text)
+{
+    form.grid()->setFocus();
+    QTest::keyClick(form.grid(), text.at(0).toLatin1());
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.grid();
+        QTest::keyClick(target, text.at(i).toLatin1());
+    }
+}
+
+TEST_F(MainWindowFixture, FirstStartWithAnEmptyStore)
+{
+    MDIForm1 &window = Start();
+    ExpectFaceInLanguage(Bar(), 0);
+    EXPECT_EQ(state_.LanguageIndex, 0);
+    EXPECT_EQ(state_.ModelCode, 4);
+    EXPECT_EQ(state_.ComPortNumber, 1);
+    EXPECT_FALSE(state_.IsModified());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("ZQ-P3[100 - 550 MHz]{ FileName: Untitled.dat]"));
+
+    // No serial port exists: every port entry is disabled, port 1 stays selected.
+    for (int port = 1; port <= 4; ++port) {
+        const QString tool = QStringLiteral("miPort%1").arg(port);
+        EXPECT_FALSE(Bar().IsEnabled(QStringLiteral("miCommunicationPort"), tool)) << port;
+        EXPECT_EQ(Bar().IsChecked(QStringLiteral("miCommunicationPort"), tool), port == 1) << port;
+    }
+    EXPECT_EQ(window.MSBar()->PortPanelText(), QStringLiteral("COM1"));
+    EXPECT_EQ(window.MSBar()->PortPanel()->toolTip(), QStringLiteral("/nonexistent/zqp3-test-port-1"));
+
+    EXPECT_TRUE(Checked("miProgram", "miCH-Information"));
+    EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
+    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
+    EXPECT_FALSE(Bar().IsVisible(QStringLiteral("miSetup"), QStringLiteral("miTestMode")));
+    EXPECT_FALSE(Bar().IsVisible(QStringLiteral("miSetup"), QStringLiteral("miSeparator")));
+
+    // The channel editor shows the empty default image.
+    ASSERT_NE(window.channelForm(), nullptr);
+    EXPECT_TRUE(window.channelSubWindow()->isVisible());
+    EXPECT_EQ(window.channelForm()->windowTitle(), LoadText(0, 1100));
+    EXPECT_TRUE(window.channelForm()->ReceiveText(1).isEmpty());
+
+    // 0.75 of the screen's height, 1.5 times as wide (at most the screen's
+    // width), centred.
+    const QRect screen = window.screen()->geometry();
+    const int height = screen.height() * 3 / 4;
+    EXPECT_EQ(window.height(), height);
+    EXPECT_EQ(window.width(), std::min(height * 3 / 2, screen.width()));
+    EXPECT_LE(std::abs(window.geometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(window.geometry().center().y() - screen.center().y()), 1);
+
+    // The date and time panels show now.
+    const QLocale locale;
+    EXPECT_EQ(window.MSBar()->DatePanel()->text(),
+              locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    const QTime shown = QTime::fromString(window.MSBar()->TimePanel()->text(), QStringLiteral("HH:mm:ss"));
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_LE(std::abs(shown.secsTo(QTime::currentTime())), 2);
+}
+
+TEST_F(MainWindowFixture, TimePanelKeepsItselfCurrent)
+{
+    MDIForm1 &window = Start();
+    QLabel *time = window.MSBar()->TimePanel();
+    const QString first = time->text();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() != first; }, 1500));
+}
+
+TEST_F(MainWindowFixture, LanguageOneBringsChineseFromTheStart)
+{
+    WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
+    MDIForm1 &window = Start();
+    EXPECT_EQ(state_.LanguageIndex, 1);
+    ExpectFaceInLanguage(Bar(), 1);
+    EXPECT_EQ(window.menuBar()->actions().constFirst()->text(), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(window.channelForm()->windowTitle(), LoadText(1, 1100));
+}
+
+TEST_F(MainWindowFixture, ModelIsPersistedThroughTheImagesModelByte)
+{
+    // Start and exit without the model dialog: the default image's 0xFF.
+    {
+        ProgramState state;
+        Start(state);
+        Exit();
+        EXPECT_EQ(Setting(QStringLiteral("Model")), QStringLiteral("255"));
+        EXPECT_EQ(Setting(QStringLiteral("language")), QStringLiteral("0"));
+    }
+    {
+        ProgramState state;
+        Start(state);
+        EXPECT_EQ(state.ModelCode, 15);
+        // Model code 7 ("450 - 470(MHz)", UHF position 6) through the dialog.
+        WhenModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<frmModel *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->CboModel[1]->setFocus();
+            QTest::keyClick(dialog->CboModel[1], Qt::Key_Down);
+            QTest::keyClick(dialog->CboModel[1], Qt::Key_Down);
+            WhenModal([](QWidget *question) {
+                auto *box = qobject_cast<QMessageBox *>(question);
+                ASSERT_NE(box, nullptr);
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }, modal);
+            QTest::mouseClick(dialog->Command1[0], Qt::LeftButton);
+        });
+        Click("miProgram", "miModel");
+        EXPECT_EQ(state.ModelCode, 7);
+        Exit();
+        EXPECT_EQ(Setting(QStringLiteral("Model")), QStringLiteral("247"));
+    }
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("f2.dat"));
+    {
+        ProgramState state;
+        Start(state);
+        EXPECT_EQ(state.ModelCode, 7);
+        MemoryImage image = state.RadioImage;
+        image.at(61, 2) = 0xF2;
+        ASSERT_TRUE(datafile::WriteDataFile(image, file).isEmpty());
+        window_->OpenDataFile(file);
+        EXPECT_EQ(state.CurrentFileName, file);
+        EXPECT_EQ(state.ModelCode, 7); // opening a file does not change it
+        Exit();
+        EXPECT_EQ(Setting(QStringLiteral("Model")), QStringLiteral("242"));
+    }
+    {
+        ProgramState state;
+        Start(state);
+        EXPECT_EQ(state.ModelCode, 2);
+    }
+}
+
+TEST_F(MainWindowFixture, PortEntriesFollowTheProbeAndSelectionMovesTheMark)
+{
+    PseudoTerminal com2;
+    PseudoTerminal com4;
+    ASSERT_TRUE(com2.isOpen() && com4.isOpen());
+    ports_.reset();
+    ports_ = std::make_unique<PortEnvironment>(
+        QStringList{QString(), com2.devicePath(), QString(), com4.devicePath()});
+    MDIForm1 &window = Start();
+    EXPECT_EQ(com2.readWritten(), QByteArray("ATI1\r"));
+    EXPECT_EQ(com4.readWritten(), QByteArray("ATI1\r"));
+
+    const QString band = QStringLiteral("miCommunicationPort");
+    auto enabled = [&](int port) { return Bar().IsEnabled(band, QStringLiteral("miPort%1").arg(port)); };
+    auto marked = [&](int port) { return Bar().IsChecked(band, QStringLiteral("miPort%1").arg(port)); };
+    EXPECT_FALSE(enabled(1));
+    EXPECT_TRUE(enabled(2));
+    EXPECT_FALSE(enabled(3));
+    EXPECT_TRUE(enabled(4));
+    EXPECT_EQ(state_.ComPortNumber, 1);
+    EXPECT_TRUE(marked(1));
+
+    Click("miCommunicationPort", "miPort4");
+    EXPECT_EQ(state_.ComPortNumber, 4);
+    for (int port = 1; port <= 4; ++port)
+        EXPECT_EQ(marked(port), port == 4) << port;
+    EXPECT_EQ(window.MSBar()->PortPanelText(), QStringLiteral("COM4"));
+    EXPECT_EQ(window.MSBar()->PortPanel()->toolTip(), com4.devicePath());
+
+    // A click on a disabled entry does nothing.
+    Click("miCommunicationPort", "miPort3");
+    EXPECT_EQ(state_.ComPortNumber, 4);
+    EXPECT_FALSE(marked(3));
+
+    Click("miCommunicationPort", "miPort2");
+    EXPECT_EQ(state_.ComPortNumber, 2);
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(4));
+    EXPECT_EQ(window.MSBar()->PortPanelText(), QStringLiteral("COM2"));
+    EXPECT_EQ(window.MSBar()->PortPanel()->toolTip(), com2.devicePath());
+
+    // A language switch keeps the selected port marked and shown.
+    Click("miLanguage", "miChinese");
+    EXPECT_TRUE(marked(2));
+    EXPECT_EQ(window.MSBar()->PortPanelText(), QStringLiteral("COM2"));
+}
+
+TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
+{
+    MDIForm1 &window = Start();
+    const QString band = QStringLiteral("miSetup");
+    auto shown = [&] {
+        const bool entry = Bar().IsVisible(band, QStringLiteral("miTestMode"));
+        EXPECT_EQ(Bar().IsVisible(band, QStringLiteral("miSeparator")), entry);
+        return entry;
+    };
+    struct Press {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool toggles;
+    };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const Press presses[] = {
+        {Qt::LeftButton, ctrlAlt, true},
+        {Qt::LeftButton, ctrlAlt, true},
+        {Qt::LeftButton, ctrlAlt | Qt::ShiftModifier, false},
+        {Qt::LeftButton, Qt::ControlModifier, false},
+        {Qt::LeftButton, Qt::AltModifier, false},
+        {Qt::LeftButton, Qt::NoModifier, false},
+        {Qt::RightButton, ctrlAlt, false},
+        {Qt::MiddleButton, ctrlAlt, false},
+        {Qt::LeftButton, ctrlAlt, true},
+    };
+    bool expected = false;
+    EXPECT_FALSE(shown());
+    int step = 0;
+    for (const Press &press : presses) {
+        // Press on a panel and on the bar itself alike.
+        QWidget *target = step % 2 ? static_cast<QWidget *>(window.MSBar())
+                                   : window.MSBar()->DatePanel();
+        QTest::mousePress(target, press.button, press.modifiers, QPoint(3, 3));
+        QTest::mouseRelease(target, press.button, press.modifiers, QPoint(3, 3));
+        if (press.toggles)
+            expected = !expected;
+        EXPECT_EQ(shown(), expected) << "press " << step;
+        ++step;
+    }
+    ASSERT_TRUE(shown());
+
+    // The test-mode window comes with a later release; the entry says so.
+    QString said;
+    WhenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        said = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Click("miSetup", "miTestMode");
+    EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
+}
+
+// For each command: whether it stores the grid first, and how to close what
+// it opens.
+struct DispatchCase {
+    const char *band;
+    const char *tool;
+    bool storesGrid;
+    bool opensModal;
+};
+
+TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMarkedCommands)
+{
+    PseudoTerminal com3;
+    ASSERT_TRUE(com3.isOpen());
+    ports_.reset();
+    ports_ = std::make_unique<PortEnvironment>(QStringList{QString(), QString(), com3.devicePath()});
+
+    const DispatchCase cases[] = {
+        {"miFile", "miNew", false, true},
+        {"tlbAction", "miOpen", true, true},
+        {"miFile", "miSave", true, true},
+        {"miFile", "miSaveAs", true, true},
+        {"tlbAction", "miPrint", true, false},
+        {"miFile", "miPrintPreview", true, true},
+        {"miClone", "miRead", false, true},
+        {"tlbAction", "miWrite", true, true},
+        {"miLanguage", "miChinese", true, false},
+        {"miLanguage", "miEnglish", true, false},
+        {"miCommunicationPort", "miPort3", false, false},
+        {"miProgram", "miModel", false, true},
+        {"tlbAction", "miAbout", false, true},
+    };
+    for (const DispatchCase &c : cases) {
+        ProgramState state;
+        MDIForm1 &window = Start(state);
+        ChannelForm &form = *window.channelForm();
+        // A half-typed receive frequency in channel 1: the editor is still open.
+        TypeIntoGrid(form, QStringLiteral("146.52"));
+        ASSERT_NE(QApplication::focusWidget(), form.grid()) << c.tool << ": no cell editor opened";
+        const MemoryImage before = state.RadioImage;
+
+        if (c.opensModal) {
+            WhenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        }
+        Click(c.band, c.tool);
+        QApplication::processEvents();
+
+        // The cell editor was committed in every case...
+        EXPECT_EQ(form.ReceiveText(1), QStringLiteral("146.52000")) << c.tool;
+        // ...and the image took the grid only where the command stores it.
+        const bool stored = !(state.RadioImage == before);
+        EXPECT_EQ(stored, c.storesGrid) << c.tool;
+        window_.reset();
+    }
+}
+
+TEST_F(MainWindowFixture, LanguageSwitchStoresTheGridAndRecaptionsEverything)
+{
+    MDIForm1 &window = Start();
+    TypeIntoGrid(*window.channelForm(), QStringLiteral("433.5"));
+    Click("miLanguage", "miChinese");
+    EXPECT_EQ(state_.LanguageIndex, 1);
+    ExpectFaceInLanguage(Bar(), 1);
+    EXPECT_EQ(window.channelForm()->windowTitle(), LoadText(1, 1100));
+    EXPECT_EQ(window.channelForm()->ReceiveText(1), QStringLiteral("433.50000"));
+    EXPECT_NE(state_.RadioImage.at(0, 0), 0xFF);
+
+    // Switching to the language already selected refreshes all the same.
+    Bar().SetCaption(QStringLiteral("miFile"), QStringLiteral("miNew"), QStringLiteral("stale"));
+    Click("miLanguage", "miChinese");
+    ExpectFaceInLanguage(Bar(), 1);
+
+    Click("miLanguage", "miEnglish");
+    ExpectFaceInLanguage(Bar(), 0);
+    EXPECT_EQ(window.channelForm()->ReceiveText(1), QStringLiteral("433.50000"));
+}
+
+TEST_F(MainWindowFixture, ChannelInformationToolHidesAndShowsTheEditor)
+{
+    MDIForm1 &window = Start();
+    QMdiSubWindow *editor = window.channelSubWindow();
+    Click("miProgram", "miCH-Information");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(Checked("miProgram", "miCH-Information"));
+    Click("miProgram", "miCH-Information");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(Checked("miProgram", "miCH-Information"));
+
+    // The editor's own close box hides it and removes the mark; the tool
+    // shows it again, with the grid as it was.
+    TypeIntoGrid(*window.channelForm(), QStringLiteral("150"));
+    editor->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(Checked("miProgram", "miCH-Information"));
+    Click("miProgram", "miCH-Information");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(Checked("miProgram", "miCH-Information"));
+    EXPECT_EQ(window.channelForm()->ReceiveText(1), QStringLiteral("150.00000"));
+}
+
+TEST_F(MainWindowFixture, ExitAndUnknownToolsEndTheProgramWithTheSettingsStored)
+{
+    {
+        ProgramState state;
+        MDIForm1 &window = Start(state);
+        Click("miLanguage", "miChinese");
+        Click("miFile", "miExit");
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(Setting(QStringLiteral("language")), QStringLiteral("1"));
+        window_.reset();
+    }
+    {
+        ProgramState state;
+        MDIForm1 &window = Start(state);
+        EXPECT_EQ(state.LanguageIndex, 1);
+        window.ToolClick(QStringLiteral("miNoSuchTool"));
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(MainWindowFixture, PrintPreviewIsAnEmptyModalWindow)
+{
+    Start();
+    QString title;
+    bool modal = false;
+    WhenModal([&](QWidget *window) {
+        title = window->windowTitle();
+        modal = window->isModal();
+        EXPECT_TRUE(window->findChildren<QWidget *>().isEmpty());
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    Click("miFile", "miPrintPreview");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(title, QStringLiteral("Print Preview"));
+}
+
+} // namespace
