@@ -161,21 +161,23 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
                  + " frame outside a session (no handshake yet)");
             return;
         }
-        const std::size_t count = frame.size() > 1 ? frame[1] : 0;
-        const std::uint16_t address = frame.size() > 3 ? static_cast<std::uint16_t>(frame[2] << 8 | frame[3]) : 0;
-        const std::size_t offset = address - BaseAddress;
-        const std::string where = frame.size() > 3 ? hexByte(frame[1]) + " " + hexByte(frame[2]) + hexByte(frame[3]) : "";
-        if (kind == FrameKind::Read) {
-            action.answer.push_back(Ack);
-            action.answer.insert(action.answer.end(), memory_.begin() + static_cast<std::ptrdiff_t>(offset),
-                                 memory_.begin() + static_cast<std::ptrdiff_t>(offset + count));
-            description = "R " + where + " -> " + std::to_string(action.answer.size()) + " bytes";
-        } else if (kind == FrameKind::Write) {
-            std::copy(frame.begin() + 4, frame.end(), memory_.begin() + static_cast<std::ptrdiff_t>(offset));
-            action.answer.push_back(Ack);
-            description = "W " + where + " -> stored, ack";
-        } else {
+        if (kind == FrameKind::Done) {
             description = "DONE";
+        } else {
+            const std::size_t count = frame[1];
+            const auto address = static_cast<std::uint16_t>(frame[2] << 8 | frame[3]);
+            const std::size_t offset = address - BaseAddress;
+            const std::string where = hexByte(frame[1]) + " " + hexByte(frame[2]) + hexByte(frame[3]);
+            const auto at = memory_.begin() + static_cast<std::ptrdiff_t>(offset);
+            if (kind == FrameKind::Read) {
+                action.answer.push_back(Ack);
+                action.answer.insert(action.answer.end(), at, at + static_cast<std::ptrdiff_t>(count));
+                description = "R " + where + " -> " + std::to_string(action.answer.size()) + " bytes";
+            } else {
+                std::copy(frame.begin() + 4, frame.end(), at);
+                action.answer.push_back(Ack);
+                description = "W " + where + " -> stored, ack";
+            }
         }
     }
 

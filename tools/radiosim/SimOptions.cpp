@@ -175,7 +175,7 @@ Options:
                        ",once" limits the fault to the first session that
                        reaches the frame, so a retried session succeeds.
                        The option may be repeated. A write frame's data is
-                       stored whatever its answer, except with close.
+                       stored whatever the fault does to its answer.
   --help               show this text
 
 Exit status: 0 when ended by a signal or a close fault, 1 for a usage error,
