@@ -62,6 +62,14 @@ frmClone::frmClone(ProgramState &state, const GridTexts *grid, const QString &de
     Command1 = new QPushButton(Picture1);
     Text1 = new QPlainTextEdit(this);
     Text1->setReadOnly(true);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    lblPercent->setObjectName(QStringLiteral("lblPercent"));
+    lblWarning->setObjectName(QStringLiteral("lblWarning"));
+    prgPercent->setObjectName(QStringLiteral("prgPercent"));
+    CmdBegin->setObjectName(QStringLiteral("CmdBegin"));
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *buttons = new QHBoxLayout;

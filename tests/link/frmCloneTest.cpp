@@ -1,0 +1,369 @@
+// The clone dialog on the offscreen platform, against the simulated radio.
+// Message boxes are answered by a timer that sends keys to the active modal
+// widget, as a user would.
+#include "link/LinkFixtures.h"
+#include "link/frmClone.h"
+#include "model/ImageGridTexts.h"
+#include "model/ProgramState.h"
+#include "support/RadioSim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace linktest;
+
+namespace {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QString informative;
+    QMessageBox::Icon icon;
+    qint64 at; // ms since the answerer started
+    QString percentText; // the dialog's progress text at that moment
+};
+
+// Answers every message box that becomes the active modal widget with the key
+// `decide` returns for it.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(std::function<Qt::Key(const SeenBox &)> decide) : decide_(std::move(decide))
+    {
+        clock_.start();
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    QList<SeenBox> seen;
+    QPointer<QLabel> percentLabel;
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box == handled_)
+            return;
+        handled_ = box;
+        SeenBox record{box->windowTitle(), box->text(), box->informativeText(), box->icon(), clock_.elapsed(),
+                       percentLabel ? percentLabel->text() : QString()};
+        seen << record;
+        QTest::keyClick(box, decide_(record));
+    }
+    std::function<Qt::Key(const SeenBox &)> decide_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    QPointer<QMessageBox> handled_;
+};
+
+template <typename T> T *Control(frmClone &dialog, const char *name)
+{
+    T *control = dialog.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Shows the dialog modally, clicks Begin with the mouse and returns exec()'s
+// result. A watchdog closes it after `limitMs` so a hang fails the test.
+int RunDialog(frmClone &dialog, int limitMs = 20000, bool clickBegin = true)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, clickBegin] {
+        if (clickBegin)
+            QTest::mouseClick(Control<QPushButton>(dialog, "CmdBegin"), Qt::LeftButton);
+    });
+    bool watchdogFired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        watchdogFired = true;
+        if (auto *box = QApplication::activeModalWidget(); box && box != &dialog)
+            box->close();
+        dialog.reject();
+    });
+    watchdog.start(limitMs);
+    const int result = dialog.exec();
+    EXPECT_FALSE(watchdogFired) << "the dialog did not end by itself";
+    return result;
+}
+
+Qt::Key Accept(const SeenBox &)
+{
+    return Qt::Key_Return;
+}
+
+} // namespace
+
+TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
+{
+    const MemoryImage radio = RandomImage(11);
+    RadioSim sim;
+    sim.setMemory(radio.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+
+    ProgramState state;
+    state.RadioImage = RandomImage(12);
+    const MemoryImage before = state.RadioImage;
+    state.CloneDirection = 0;
+    state.BandLow = 136;
+    state.BandHigh = 174;
+    frmClone dialog(state, nullptr, sim.devicePath());
+    EXPECT_EQ(dialog.windowTitle(), "Read data from radio");
+    EXPECT_EQ(Control<QPushButton>(dialog, "CmdBegin")->text(), "Read");
+    EXPECT_EQ(Control<QPushButton>(dialog, "CmdCancel")->text(), "&Cancel");
+    EXPECT_EQ(Control<QLabel>(dialog, "lblPercent")->text(), "Completion percentage:  0%");
+    EXPECT_EQ(Control<QProgressBar>(dialog, "prgPercent")->maximum(), 130);
+    EXPECT_FALSE(Control<QPushButton>(dialog, "Command1")->isVisibleTo(&dialog));
+    int refreshes = 0;
+    QObject::connect(&dialog, &frmClone::readRefresh, [&] {
+        ++refreshes;
+        EXPECT_EQ(state.BaselineImage, state.RadioImage); // taken before the grid reloads
+        EXPECT_EQ(state.BandLow, 100);
+        EXPECT_EQ(state.BandHigh, 550);
+    });
+
+    ModalAnswerer answerer(Accept);
+    answerer.percentLabel = Control<QLabel>(dialog, "lblPercent");
+    EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].title, "ZQ-P3");
+    EXPECT_EQ(answerer.seen[0].text, "Reading completed!");
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(answerer.seen[0].percentText, "Completion percentage:  100%");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
+    EXPECT_EQ(state.BaselineImage, state.RadioImage);
+    EXPECT_TRUE(sim.waitForSessionsEnded(1));
+}
+
+TEST(frmClone, WriteSendsTheFilteredCopyAndChangesNoState)
+{
+    const MemoryImage radioBefore = RandomImage(13);
+    RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
+    sim.setMemory(radioBefore.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+
+    ProgramState state;
+    ProgramChannels(state);
+    state.CloneDirection = 1;
+    state.BandLow = 400;
+    const MemoryImage imageBefore = state.RadioImage;
+    const MemoryImage baselineBefore = state.BaselineImage;
+    const ImageGridTexts grid(state);
+    frmClone dialog(state, &grid, sim.devicePath());
+    EXPECT_EQ(dialog.windowTitle(), "Write data to radio");
+    EXPECT_EQ(Control<QPushButton>(dialog, "CmdBegin")->text(), "Write");
+    EXPECT_EQ(Control<QProgressBar>(dialog, "prgPercent")->maximum(), 116);
+    // Changes after the dialog opened do not reach the radio.
+    state.RadioImage.fill(0x00);
+    int refreshes = 0;
+    QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
+
+    ModalAnswerer answerer(Accept);
+    EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].text, "Writing completed!");
+    ASSERT_TRUE(sim.waitForSessionsEnded(1));
+    ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(state.RadioImage, [] { MemoryImage zero; zero.fill(0); return zero; }());
+    EXPECT_EQ(state.BaselineImage, baselineBefore);
+    EXPECT_EQ(state.BandLow, 400);
+}
+
+TEST(frmClone, WriteWithNoChannelsPutsTheRadioInVfoMode)
+{
+    RadioSim sim;
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    state.BuildDefaultImage(); // all channels empty; 0xAE91 set so the change shows
+    state.RadioImage[0xE91] = 0x01;
+    state.CloneDirection = 1;
+    frmClone dialog(state, nullptr, sim.devicePath()); // texts decoded from the image
+    ModalAnswerer answerer(Accept);
+    EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
+    ASSERT_TRUE(sim.waitForSessionsEnded(1));
+    const MemoryImage radio = ImageFrom(sim.memory());
+    EXPECT_EQ(radio[0xE91], 0x00);
+    EXPECT_EQ(radio[0xE90], state.RadioImage[0xE90]);
+    EXPECT_EQ(radio[0xED3], 0x09);
+    EXPECT_EQ(radio[0xED4], 0x0A);
+    EXPECT_EQ(radio[0xED5], 0x1B);
+    EXPECT_EQ(state.RadioImage[0xE91], 0x01);
+}
+
+TEST(frmClone, AOneTimeFaultAsksRetryOrCancelAndRetryCompletes)
+{
+    const MemoryImage radio = RandomImage(14);
+    RadioSim sim({"--fault", "silence@5,once"});
+    sim.setMemory(radio.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    const MemoryImage before = state.RadioImage;
+    frmClone dialog(state, nullptr, sim.devicePath());
+
+    ModalAnswerer answerer(Accept); // Retry is the question's default button
+    answerer.percentLabel = Control<QLabel>(dialog, "lblPercent");
+    EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
+    ASSERT_EQ(answerer.seen.size(), 2);
+    EXPECT_EQ(answerer.seen[0].title, "Error");
+    EXPECT_EQ(answerer.seen[0].text, "Check Connection. Retry or Cancel?");
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(answerer.seen[0].informative.startsWith("no answer")) << answerer.seen[0].informative.toStdString();
+    EXPECT_EQ(answerer.seen[0].percentText, "Completion percentage:  3%"); // 4 of 130 answered
+    EXPECT_LT(answerer.seen[0].at, 2000);
+    EXPECT_EQ(answerer.seen[1].text, "Reading completed!");
+    EXPECT_EQ(answerer.seen[1].percentText, "Completion percentage:  100%");
+    EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
+}
+
+TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
+{
+    struct Case {
+        const char *fault;
+        int direction;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"wrong-ack@40", 0, "wrong answer"},
+        {"short@7", 0, "incomplete answer"},
+        {"close@60", 0, "port error"},
+        {"garbage@20", 1, "wrong answer"},
+        {"close@3", 1, "port error"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        const MemoryImage radio = RandomImage(15);
+        RadioSim sim({"--band-low", "4000", "--band-high", "4800", "--fault", c.fault});
+        sim.setMemory(radio.toByteArray());
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        ProgramState state;
+        ProgramChannels(state);
+        state.CloneDirection = c.direction;
+        state.BandLow = 136;
+        const MemoryImage imageBefore = state.RadioImage;
+        const MemoryImage baselineBefore = state.BaselineImage;
+        frmClone dialog(state, nullptr, sim.devicePath());
+        int refreshes = 0;
+        QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
+        ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
+        EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+        ASSERT_EQ(answerer.seen.size(), 1);
+        EXPECT_EQ(answerer.seen[0].title, "Error");
+        EXPECT_TRUE(answerer.seen[0].informative.startsWith(c.reason))
+            << answerer.seen[0].informative.toStdString();
+        EXPECT_LT(answerer.seen[0].at, 2000);
+        if (c.direction == 0) {
+            const int step = QByteArray(c.fault).split('@')[1].toInt();
+            // Channels answered before the fault came in; the rest is as it was.
+            MemoryImage expected = imageBefore;
+            for (int n = 1; n < step; ++n)
+                for (int k = 0; k < 14; ++k)
+                    expected[ProgramState::ChannelRecordOffset(n) + k] =
+                        radio[ProgramState::ChannelRecordOffset(n) + k];
+            EXPECT_EQ(state.RadioImage, expected);
+            EXPECT_EQ(state.BaselineImage, state.RadioImage);
+            EXPECT_EQ(state.BandLow, 100);
+            EXPECT_EQ(refreshes, 1);
+        } else {
+            EXPECT_EQ(state.RadioImage, imageBefore);
+            EXPECT_EQ(state.BaselineImage, baselineBefore);
+            EXPECT_EQ(state.BandLow, 136);
+            EXPECT_EQ(refreshes, 0);
+        }
+        if (QByteArray(c.fault).startsWith("close")) {
+            EXPECT_TRUE(sim.waitForExit());
+        } else {
+            EXPECT_TRUE(sim.waitForSessionsEnded(1)) << "Cancel sent no DONE\n" << sim.log().toStdString();
+        }
+    }
+}
+
+TEST(frmClone, CancelBeforeBeginSendsDoneAndARefreshesTheRead)
+{
+    RadioSim sim;
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    for (const int direction : {0, 1}) {
+        ProgramState state;
+        state.RadioImage = RandomImage(16);
+        state.CloneDirection = direction;
+        state.BandHigh = 174;
+        frmClone dialog(state, nullptr, sim.devicePath());
+        int refreshes = 0;
+        QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::mouseClick(Control<QPushButton>(dialog, "CmdCancel"), Qt::LeftButton);
+        });
+        EXPECT_EQ(RunDialog(dialog, 5000, false), QDialog::Rejected);
+        EXPECT_EQ(refreshes, direction == 0 ? 1 : 0);
+        EXPECT_EQ(state.BaselineImage == state.RadioImage, direction == 0);
+        EXPECT_EQ(state.BandHigh, direction == 0 ? 550 : 174);
+    }
+    // The radio heard "DONE" twice, outside a session.
+    QElapsedTimer wait;
+    wait.start();
+    while (sim.log().count("DONE frame outside a session") < 2 && wait.elapsed() < 2000)
+        QTest::qWait(20);
+    EXPECT_EQ(sim.log().count("DONE frame outside a session"), 2) << sim.log().toStdString();
+}
+
+TEST(frmClone, APortThatCannotBeOpenedShowsTheSystemsTextAndEnablesBegin)
+{
+    ProgramState state;
+    frmClone dialog(state, nullptr, "/dev/zqp3-no-such-device");
+    QPushButton *begin = Control<QPushButton>(dialog, "CmdBegin");
+    bool enabledAfter = false;
+    ModalAnswerer answerer([&](const SeenBox &) {
+        QTimer::singleShot(50, &dialog, [&] {
+            enabledAfter = begin->isEnabled();
+            dialog.reject();
+        });
+        return Qt::Key_Return;
+    });
+    EXPECT_EQ(RunDialog(dialog, 5000), QDialog::Rejected);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].title, "ZQ-P3");
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(answerer.seen[0].text.contains("/dev/zqp3-no-such-device"));
+    EXPECT_TRUE(enabledAfter);
+}
+
+TEST(frmClone, DiagnosticLogShowsFramesAndKeepsTheDialogOpen)
+{
+    qputenv("ZQP3_CLONE_DIAGNOSTIC", "1");
+    RadioSim sim;
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    frmClone dialog(state, nullptr, sim.devicePath());
+    qunsetenv("ZQP3_CLONE_DIAGNOSTIC");
+    QPushButton *toggle = Control<QPushButton>(dialog, "Command1");
+    ASSERT_TRUE(toggle->isVisibleTo(&dialog));
+    EXPECT_EQ(toggle->text(), "调试：关");
+    const int closedHeight = dialog.height();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(dialog.DiagnosticMode());
+    EXPECT_EQ(toggle->text(), "调试：开");
+    EXPECT_GT(dialog.height(), closedHeight);
+
+    QString logAtCompletion;
+    ModalAnswerer answerer([&](const SeenBox &) {
+        logAtCompletion = Control<QPlainTextEdit>(dialog, "Text1")->toPlainText();
+        QTimer::singleShot(50, &dialog, [&] { dialog.reject(); }); // stays open: close it
+        return Qt::Key_Return;
+    });
+    EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+    EXPECT_TRUE(logAtCompletion.startsWith("PC       : &H5A  &H51  &H50  &H47  &H4D  &H58  \n"))
+        << logAtCompletion.left(200).toStdString();
+    EXPECT_TRUE(logAtCompletion.contains("RADIO: &H06  ")) << logAtCompletion.left(400).toStdString();
+    EXPECT_TRUE(logAtCompletion.contains("PC       : &H44  &H4F  &H4E  &H45  "));
+    EXPECT_TRUE(logAtCompletion.contains("           Complete!! "));
+}
