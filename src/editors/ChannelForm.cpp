@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -124,9 +125,14 @@ void ChannelForm::BuildWindow()
 
     for (int col = 0; col < ChannelSheet::Cols; ++col)
         ChannelGrid_->SetColWidth(col, TwipsToPixels(kColumnTwips[static_cast<size_t>(col)]));
+    UseFontThatFitsTheColumns();
     // A row fits the font, however small the twips make it.
-    ChannelGrid_->SetRowHeight(std::max(TwipsToPixels(kRowTwips), fontMetrics().height() + 4));
+    ChannelGrid_->SetRowHeight(std::max(TwipsToPixels(kRowTwips), ChannelGrid_->fontMetrics().height() + 4));
     ChannelGrid_->resize(NaturalGridWidth(), NaturalGridHeight());
+    // At least the screen, and never less than the controls need (a small or
+    // virtual screen must not cut the grid).
+    Picture1->resize(Picture1->size().expandedTo(
+        QSize(NaturalGridWidth() + TwipsToPixels(300), NaturalGridHeight() + TwipsToPixels(1200))));
 
     auto makeButton = [this](const char *name, int leftTwips) {
         auto *button = new QPushButton(Picture1);
@@ -160,6 +166,26 @@ void ChannelForm::BuildWindow()
 
     resize(NaturalGridWidth() + TwipsToPixels(300), std::max(TwipsToPixels(5400), NaturalGridHeight()));
     RefreshChannel();
+}
+
+void ChannelForm::UseFontThatFitsTheColumns()
+{
+    // The widths are fixed in twips; the font shrinks (down to 7 points) until
+    // a full frequency fits its column without being cut.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ChannelGrid_) + 1);
+    const int gridLine = 1;
+    const int room = ChannelGrid_->ColWidth(Receive) - margins - gridLine - 1;
+    QFont font = ChannelGrid_->font();
+    qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
+    font.setPointSizeF(size);
+    while (size > 7 && QFontMetrics(font).horizontalAdvance(QStringLiteral("446.00625")) > room) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+    }
+    ChannelGrid_->setFont(font);
+    txtChannel->setFont(font);
+    for (QComboBox *combo : CboChannel)
+        combo->setFont(font);
 }
 
 int ChannelForm::NaturalGridWidth() const
@@ -550,6 +576,7 @@ void ChannelForm::resizeEvent(QResizeEvent *event)
     if (ChannelGrid_->y() + naturalHeight + TwipsToPixels(500) > windowHeight)
         height = static_cast<int>((windowHeight - TwipsToPixels(350)) * 0.8);
     ChannelGrid_->resize(std::max(width, 1), std::max(height, 1));
+    Picture1->resize(Picture1->size().expandedTo(size()));
 }
 
 bool ChannelForm::event(QEvent *event)

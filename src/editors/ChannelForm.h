@@ -101,6 +101,7 @@ private:
     void CmdCHDownClick();
     void CmdCHDelClick();
 
+    void UseFontThatFitsTheColumns();
     int NaturalGridWidth() const;
     int NaturalGridHeight() const;
     int TwipsToPixels(int twips) const;

@@ -132,6 +132,17 @@ void ChannelGrid::mouseReleaseEvent(QMouseEvent *event)
         emit LeftButtonReleased();
 }
 
+void ChannelGrid::changeEvent(QEvent *event)
+{
+    // Header views take the platform's header font unless told otherwise.
+    if (event->type() == QEvent::FontChange) {
+        horizontalHeader()->setFont(font());
+        verticalHeader()->setFont(font());
+        corner_->setFont(font());
+    }
+    QTableView::changeEvent(event);
+}
+
 void ChannelGrid::updateGeometries()
 {
     QTableView::updateGeometries();

@@ -44,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void updateGeometries() override;
+    void changeEvent(QEvent *event) override;
 
 private:
     ChannelSheet *sheet_;

@@ -441,3 +441,29 @@ TEST_F(ChannelEditorTest, AnotherChildWindowBecomingActiveStoresTheGrid)
     EXPECT_TRUE(state->IsModified());
     EXPECT_EQ(DecodeChannel(*state, 3)[1], "433.00000");
 }
+
+TEST_F(ChannelEditorTest, TheGridIsLaidOutInTwipsAtTheScreenDpi)
+{
+    const double dpi = form->logicalDpiX();
+    auto px = [dpi](int twips) { return int(std::lround(twips * dpi / 1440.0)); };
+    const int twips[13] = {600, 900, 900, 1150, 1150, 900, 900, 900, 1080, 900, 900, 900, 900};
+    int natural = px(320); // room for the scroll bar
+    for (int col = 0; col < 13; ++col) {
+        EXPECT_EQ(grid->ColWidth(col), px(twips[col])) << "column " << col;
+        natural += grid->ColWidth(col);
+    }
+    EXPECT_EQ(grid->width(), natural);
+    EXPECT_EQ(sub->width(), natural + px(300));
+    EXPECT_EQ(grid->height(), 17 * grid->HeaderRowHeight() + px(80));
+    // The font fits a full frequency into its column.
+    EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance("446.00625"), grid->ColWidth(1) - 6);
+    // Every column centred, headers included.
+    EXPECT_EQ(grid->model()->data(cellIndex(1, 7), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
+    EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
+    EXPECT_EQ(form->TextMatrix(0, 0), "CH.");
+    EXPECT_EQ(form->TextMatrix(0, 12), "Alias");
+    EXPECT_EQ(form->windowTitle(), "Channel Information");
+    EXPECT_EQ(sub->windowTitle(), "Channel Information");
+}
