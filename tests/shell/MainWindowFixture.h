@@ -21,6 +21,7 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        CancelModalWatchers();
         window_.reset();
         QApplication::processEvents();
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -19,9 +20,27 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace {
+QList<QPointer<QTimer>> &watchers()
+{
+    static QList<QPointer<QTimer>> list;
+    return list;
+}
+} // namespace
+
+void CancelModalWatchers()
+{
+    for (const QPointer<QTimer> &timer : watchers()) {
+        if (timer)
+            timer->deleteLater();
+    }
+    watchers().clear();
+}
+
 void WhenModal(std::function<void(QWidget *)> answer, QWidget *ignore, int timeoutMs)
 {
     auto *timer = new QTimer;
+    watchers().append(timer);
     auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, answer, ignore, deadline] {

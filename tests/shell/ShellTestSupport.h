@@ -17,6 +17,10 @@ class QWidget;
 void WhenModal(std::function<void(QWidget *)> answer, QWidget *ignore = nullptr,
                int timeoutMs = 5000);
 
+// Stops every WhenModal still waiting (a test that expects no modal window
+// leaves one behind); the fixtures call it when a test ends.
+void CancelModalWatchers();
+
 // Clicks a tool with the mouse, as a user would: a toolbar button, or the
 // entry in its drop-down menu (the menu is popped up first).
 void ClickTool(CommandBar &bar, const QString &band, const QString &tool);
