@@ -1,5 +1,6 @@
 // zqp3-cli read and write against the simulated radio.
 #include "files/DataFile.h"
+#include "link/Handshake.h"
 #include "link/LinkFixtures.h"
 #include "model/ProgramState.h"
 #include "support/RadioSim.h"
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,9 +22,20 @@ struct CliRun {
     qint64 elapsedMs = 0;
 };
 
+// The tool reads the per-user settings store; each run gets its own.
+QString &ConfigHome()
+{
+    static QTemporaryDir dir;
+    static QString path = dir.path();
+    return path;
+}
+
 CliRun RunCli(const QStringList &args)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", ConfigHome());
+    process.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
     process.start(QStringLiteral(ZQP3_CLI_PATH), args);
@@ -170,4 +183,29 @@ TEST(CliClone, UsageInputAndPortErrors)
         const CliRun help = RunCli({verb, "--help"});
         EXPECT_EQ(help.exitCode, 0);
     }
+}
+
+TEST(CliClone, HandshakeLettersComeFromTheSettingsStore)
+{
+    const QString store = ConfigHome() + "/ZQ-P3/zqp3.conf";
+    struct Case {
+        const char *setting;
+        const char *radioExpects;
+        bool warns;
+    };
+    const Case cases[] = {{"ABCDEF", "ABCDEF", false}, {"abcdef", DefaultHandshake, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting);
+        {
+            QSettings settings(store, QSettings::IniFormat);
+            settings.setValue(HandshakeSettingName, c.setting);
+        }
+        RadioSim sim({"--handshake", c.radioExpects});
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        QTemporaryDir dir;
+        const CliRun run = RunCli({"read", "--port", sim.devicePath(), dir.filePath("o.dat")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains("is not six capital letters"), c.warns) << run.err.toStdString();
+    }
+    QFile::remove(store);
 }

@@ -5,7 +5,10 @@
 #include "link/frmClone.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
+#include "link/Handshake.h"
+#include "shell/SettingsStore.h"
 #include "support/RadioSim.h"
+#include "support/TestSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -366,4 +369,21 @@ TEST(frmClone, DiagnosticLogShowsFramesAndKeepsTheDialogOpen)
     EXPECT_TRUE(logAtCompletion.contains("RADIO: &H06  ")) << logAtCompletion.left(400).toStdString();
     EXPECT_TRUE(logAtCompletion.contains("PC       : &H44  &H4F  &H4E  &H45  "));
     EXPECT_TRUE(logAtCompletion.contains("           Complete!! "));
+}
+
+TEST(frmClone, AnUnusableHandshakeSettingFallsBackToTheDefaultAndSaysSo)
+{
+    TestSettings isolated;
+    OpenSettings()->setValue(HandshakeSettingName, "ZQ-P3!");
+    ProgramState state;
+    frmClone dialog(state, nullptr, "/dev/null");
+    EXPECT_EQ(dialog.session().handshake(), QByteArray(DefaultHandshake));
+    QLabel *warning = Control<QLabel>(dialog, "lblWarning");
+    EXPECT_TRUE(warning->isVisibleTo(&dialog));
+    EXPECT_TRUE(warning->text().contains("ZQ-P3!"));
+
+    OpenSettings()->setValue(HandshakeSettingName, "QWERTY");
+    frmClone valid(state, nullptr, "/dev/null");
+    EXPECT_EQ(valid.session().handshake(), QByteArray("QWERTY"));
+    EXPECT_FALSE(Control<QLabel>(valid, "lblWarning")->isVisibleTo(&valid));
 }
