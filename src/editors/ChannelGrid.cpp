@@ -125,6 +125,16 @@ void ChannelGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void ChannelGrid::mousePressEvent(QMouseEvent *event)
+{
+    // Only the left button picks a cell.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
 void ChannelGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);

@@ -149,6 +149,13 @@ TEST_F(ChannelEditorTest, AnEmptiedTransmitCellClearsTheEncodeToneAndRedirectsEd
     EXPECT_EQ(form->TextMatrix(6, 3), "D023N");
     EXPECT_EQ(form->TextMatrix(6, 1), "145.55000");
 
+    // Other buttons than the left one neither move the cell nor open an editor.
+    EXPECT_EQ(state->CurrentCol, 3); // Enter moved on from the transmit cell
+    clickCell(6, 9, Qt::RightButton);
+    EXPECT_FALSE(anyEditorVisible());
+    EXPECT_EQ(state->CurrentCol, 3);
+    EXPECT_EQ(grid->Col(), 3);
+
     // A click on the encode tone opens the transmit editor instead.
     clickCell(6, 4);
     EXPECT_TRUE(txt->isVisible());
@@ -306,6 +313,42 @@ TEST_F(ChannelEditorTest, TransferFocusAndSaveCommitTheOpenEditor)
 
     form->TransferFocus(); // nothing open: nothing happens
     EXPECT_EQ(form->TextMatrix(9, 2), "146.00000");
+
+    // A click on the background panel commits as well.
+    clickCell(9, 12);
+    type("bg");
+    auto *panel = form->findChild<QWidget *>(QStringLiteral("Picture1"));
+    auto *button = form->findChild<QPushButton *>(QStringLiteral("CmdCHDel"));
+    ASSERT_TRUE(panel && button);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, button->geometry().bottomLeft() + QPoint(5, 30));
+    EXPECT_FALSE(txt->isVisible());
+    EXPECT_EQ(form->TextMatrix(9, 12), "BG");
+}
+
+TEST_F(ChannelEditorTest, TheHiddenButtonTakesOnlyTheFullMaintenanceGesture)
+{
+    QSignalSpy requested(form, &ChannelForm::MemoryMapRequested);
+    auto *command1 = form->findChild<QPushButton *>(QStringLiteral("Command1"));
+    ASSERT_NE(command1, nullptr);
+    EXPECT_FALSE(command1->isVisible());
+    EXPECT_EQ(command1->text(), "&Close");
+    clickCell(4, 1);
+    type("150");
+
+    // The button is never shown, so the events are delivered to it directly.
+    auto press = [command1](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), command1->mapToGlobal(QPointF(5, 5)),
+                          button, button, modifiers);
+        QApplication::sendEvent(command1, &event);
+    };
+    press(Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
+    press(Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(requested.count(), 0);
+    EXPECT_FALSE(state->IsModified());
+
+    press(Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(requested.count(), 1);
+    EXPECT_EQ(DecodeChannel(*state, 4)[1], "150.00000"); // stored first
 }
 
 TEST_F(ChannelEditorTest, MovesAndDeleteFollowTheChannel)
