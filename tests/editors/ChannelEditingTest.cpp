@@ -509,4 +509,34 @@ TEST_F(ChannelEditorTest, TheGridIsLaidOutInTwipsAtTheScreenDpi)
     EXPECT_EQ(form->TextMatrix(0, 12), "Alias");
     EXPECT_EQ(form->windowTitle(), "Channel Information");
     EXPECT_EQ(sub->windowTitle(), "Channel Information");
+
+    // A window too small for the grid shrinks it; the buttons stay put.
+    auto *up = form->findChild<QPushButton *>(QStringLiteral("CmdCHUp"));
+    const QRect buttonPlace = up->geometry();
+    sub->resize(500, 300);
+    EXPECT_EQ(grid->width(), int((500 - px(350)) * 0.97));
+    EXPECT_EQ(grid->height(), int((300 - px(350)) * 0.8));
+    EXPECT_EQ(up->geometry(), buttonPlace);
+    sub->resize(natural + px(300), 700);
+    EXPECT_EQ(grid->width(), natural);
+    EXPECT_EQ(grid->height(), 17 * grid->HeaderRowHeight() + px(80));
+}
+
+TEST_F(ChannelEditorTest, LeavingForAnotherChildWindowWithAnOpenEditorStoresAndStaysThere)
+{
+    auto *other = new QLineEdit;
+    QMdiSubWindow *otherSub = area->addSubWindow(other);
+    otherSub->setGeometry(700, 50, 300, 200);
+    otherSub->show();
+    area->setActiveSubWindow(sub);
+
+    clickCell(3, 1);
+    type("433");
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == otherSub; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(area->activeSubWindow(), otherSub);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_FALSE(txt->isVisible());
+    EXPECT_EQ(DecodeChannel(*state, 3)[1], "433.00000");
 }
