@@ -169,6 +169,7 @@ void CloneSession::onSendTick()
         return;
     }
     expectedLength_ = frame->expectedLength;
+    lastFrame_ = frame->bytes;
     // Stale bytes are dropped before the frame leaves, so a quick answer can
     // never be thrown away with them.
     port_.readAll();
@@ -208,11 +209,10 @@ void CloneSession::onReadyRead()
         const qint64 remaining = AnswerCompleteLimitMs - elapsed.elapsed();
         if (remaining <= 0)
             break;
-        if (available >= expectedLength_) {
+        if (available >= bytesAwaited(available)) {
             // Enough bytes: take them once nothing more arrives for a poll interval.
             if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(PollIntervalMs, remaining)))) {
-                if (!portBroken_ && port_.bytesAvailable() == available &&
-                    elapsed.elapsed() < AnswerCompleteLimitMs + PollIntervalMs)
+                if (!portBroken_ && port_.bytesAvailable() == available)
                     complete = true;
             }
         } else {
@@ -250,6 +250,18 @@ void CloneSession::onReadyRead()
     ++step_;
     expectedLength_ = 0;
     tmrSend.start(SendDelayMs);
+}
+
+qint64 CloneSession::bytesAwaited(qint64 available)
+{
+    // Some cables echo every byte sent. An echo that arrives well before the
+    // answer would otherwise pass for a complete answer once the line pauses;
+    // when the bytes so far are the frame itself, the answer must follow them.
+    // No answer starts like a frame (answers to requests start with 0x06).
+    const QByteArray head = port_.peek(std::min<qint64>(available, lastFrame_.size()));
+    if (!head.isEmpty() && lastFrame_.startsWith(head))
+        return lastFrame_.size() + expectedLength_;
+    return expectedLength_;
 }
 
 void CloneSession::failExchange(Failure reason, const QString &message)

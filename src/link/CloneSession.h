@@ -89,6 +89,7 @@ private:
     void handleBrokenPort();
     bool openPort();
     void startAtHandshake();
+    qint64 bytesAwaited(qint64 available);
     void failExchange(Failure reason, const QString &message);
     void appendLog(const QString &line);
     void logBytes(const QString &prefix, const QByteArray &bytes);
@@ -99,6 +100,7 @@ private:
     QTimer tmrOvertime;
     QString devicePath_;
     QByteArray handshake_;
+    QByteArray lastFrame_;
     QString errorString_;
 
     int step_ = 0;

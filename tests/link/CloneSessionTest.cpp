@@ -9,6 +9,7 @@
 #include "support/RadioSim.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 using namespace linktest;
@@ -135,6 +136,32 @@ TEST(CloneSession, AnEchoBeforeEveryAnswerIsCutOff)
     const CloneRunResult result = RunSession(session);
     ASSERT_TRUE(result.completed) << result.message.toStdString();
     EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
+}
+
+// On a real line an echo comes back as the frame goes out, well before the
+// radio answers; the pause between them must not pass for the end of the answer.
+TEST(CloneSession, AnEchoThatArrivesLongBeforeTheAnswerIsNotTakenForIt)
+{
+    RadioSim sim({"--pace", "--fault", "echo@0"});
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    CloneSession session(CloneWrite, state.RadioImage, nullptr);
+    session.setDevicePath(sim.devicePath());
+    QEventLoop loop;
+    QString failure;
+    QObject::connect(&session, &CloneSession::progressChanged, [&](int value) {
+        if (value == 8)
+            loop.quit();
+    });
+    QObject::connect(&session, &CloneSession::failed, [&](CloneSession::Failure, const QString &message) {
+        failure = message;
+        loop.quit();
+    });
+    ASSERT_TRUE(session.Begin());
+    loop.exec();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(session.progressValue(), 8);
+    session.Close();
 }
 
 TEST(CloneSession, RetryAfterAOneTimeFaultStartsOverAndCompletes)
