@@ -246,6 +246,8 @@ void CloneSession::onReadyRead()
     if (step_ > 0) {
         ++progress_;
         emit progressChanged(progress_, progressMaximum());
+        if (!running_)
+            return; // a receiver stopped the session
     }
     ++step_;
     expectedLength_ = 0;

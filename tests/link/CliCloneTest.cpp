@@ -100,6 +100,7 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
         const char *verb;
         const char *fault;
         const char *says;
+        int retries = 0;
     };
     const Case cases[] = {
         {"read", "silence@5", "no answer: no answer to the read of channel 5"},
@@ -108,6 +109,8 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
         {"write", "garbage@115", "wrong answer"},
         {"read", "close@9", "port error: port error on "},
         {"write", "silence@0", "no answer: no answer to the handshake"},
+        // The line is gone for good: the retry cannot reopen it.
+        {"write", "close@5", "port error: cannot open ", 1},
     };
     QTemporaryDir dir;
     ProgramState state;
@@ -120,7 +123,8 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
         ASSERT_TRUE(sim.start()) << sim.log().toStdString();
         const QString out = dir.filePath("out.dat");
         const bool read = QByteArray(c.verb) == "read";
-        const CliRun run = RunCli({c.verb, "--port", sim.devicePath(), read ? out : in});
+        const CliRun run = RunCli({c.verb, "--retries", QString::number(c.retries), "--port", sim.devicePath(),
+                                   read ? out : in});
         EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString("zqp3-cli %1: %2").arg(c.verb, c.says))) << run.err.toStdString();
         // The whole run, start-up and the frames before the fault included.

@@ -10,6 +10,9 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
+
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace linktest;
@@ -188,6 +191,33 @@ TEST(CloneSession, RetryAfterAOneTimeFaultStartsOverAndCompletes)
     EXPECT_TRUE(notices[1].startsWith("wrong answer")) << notices[1].toStdString();
     ASSERT_TRUE(sim.waitForSessionsEnded(3));
     ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
+}
+
+// A line that goes away (cable pulled) makes Qt report read errors without end
+// while the port stays open; the session must close it and stay quiet.
+TEST(CloneSession, AVanishedPortEndsTheSessionWithoutSpinning)
+{
+    RadioSim sim({"--fault", "close@3"});
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    CloneSession session(CloneRead, state.RadioImage, nullptr);
+    session.setDevicePath(sim.devicePath());
+    QEventLoop loop;
+    QString failure;
+    QObject::connect(&session, &CloneSession::failed, [&](CloneSession::Failure reason, const QString &message) {
+        EXPECT_EQ(reason, CloneSession::Failure::PortError);
+        failure = message;
+        loop.quit();
+    });
+    ASSERT_TRUE(session.Begin());
+    loop.exec();
+    EXPECT_TRUE(failure.contains(sim.devicePath())) << failure.toStdString();
+    EXPECT_FALSE(session.isPortOpen());
+    // As if the Retry/Cancel question were open: the event loop runs on.
+    const std::clock_t cpuBefore = std::clock();
+    QTest::qWait(500);
+    const double cpuMs = 1000.0 * (std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    EXPECT_LT(cpuMs, 100.0);
 }
 
 TEST(CloneSession, AMissingDeviceFailsAtBeginWithTheSystemsText)

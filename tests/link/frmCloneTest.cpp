@@ -291,6 +291,29 @@ TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
     }
 }
 
+TEST(frmClone, TheCloseBoxDuringAReadSendsAndRefreshesNothing)
+{
+    RadioSim sim({"--pace"});
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    state.RadioImage = RandomImage(17);
+    const MemoryImage baselineBefore = state.BaselineImage;
+    frmClone dialog(state, nullptr, sim.devicePath());
+    int refreshes = 0;
+    QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
+    QObject::connect(&dialog.session(), &CloneSession::progressChanged, &dialog, [&](int value) {
+        if (value == 2)
+            dialog.close();
+    });
+    EXPECT_EQ(RunDialog(dialog, 5000), QDialog::Rejected);
+    EXPECT_FALSE(dialog.session().isPortOpen());
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(state.BaselineImage, baselineBefore);
+    QTest::qWait(300);
+    EXPECT_FALSE(sim.log().contains("DONE")) << sim.log().toStdString();
+    EXPECT_TRUE(sim.log().contains("the application closed the line")) << sim.log().toStdString();
+}
+
 TEST(frmClone, CancelBeforeBeginSendsDoneAndARefreshesTheRead)
 {
     RadioSim sim;
