@@ -1,0 +1,66 @@
+#include "ShellTestSupport.h"
+
+#include "files/DataFile.h"
+#include "model/ProgramState.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The zqp3 program itself: a data file named on the command line is opened
+// at start, --screenshot writes a picture of the main window and ends the
+// program, which stores its settings on the way out.
+TEST(Application, OpensTheNamedFileAndTakesAScreenshot)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString data = folder.filePath(QStringLiteral("f3.dat"));
+    const QString picture = folder.filePath(QStringLiteral("shot.png"));
+    ProgramState state;
+    state.RadioImage.at(61, 2) = 0xF3; // the model byte, stored at exit
+    ASSERT_TRUE(datafile::WriteDataFile(state.RadioImage, data).isEmpty());
+
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (int port = 1; port <= 4; ++port)
+        environment.insert(QStringLiteral("ZQP3_COM%1").arg(port), QStringLiteral("/nonexistent/port"));
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(ZQP3_APP_PATH), {data, QStringLiteral("--screenshot"), picture});
+    ASSERT_TRUE(app.waitForFinished(20000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+
+    const QImage shot(picture);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 300);
+    EXPECT_GT(shot.height(), 200);
+
+    QSettings stored(folder.filePath(QStringLiteral("config/ZQ-P3/zqp3.conf")), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("Model")).toString(), QStringLiteral("243"));
+}
+
+TEST(Application, AnUnwritableScreenshotPathFails)
+{
+    QTemporaryDir folder;
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (int port = 1; port <= 4; ++port)
+        environment.insert(QStringLiteral("ZQP3_COM%1").arg(port), QStringLiteral("/nonexistent/port"));
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(ZQP3_APP_PATH),
+              {QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("missing/shot.png"))});
+    ASSERT_TRUE(app.waitForFinished(20000));
+    EXPECT_EQ(app.exitCode(), 1);
+    EXPECT_TRUE(app.readAllStandardError().contains("cannot write"));
+}
+
+} // namespace
