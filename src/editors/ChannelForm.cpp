@@ -155,8 +155,9 @@ void ChannelForm::BuildWindow()
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
     connect(ChannelGrid_, &ChannelGrid::CurrentCellChanged, this, &ChannelForm::OnCurrentCellChanged);
-    connect(ChannelGrid_, &ChannelGrid::LeftButtonReleased, this, &ChannelForm::OnGridLeftReleased);
-    connect(ChannelGrid_, &ChannelGrid::EnterPressed, this, &ChannelForm::OnGridEnter);
+    // A click and Enter on the grid open the same editor.
+    connect(ChannelGrid_, &ChannelGrid::LeftButtonReleased, this, &ChannelForm::EditCurrentCell);
+    connect(ChannelGrid_, &ChannelGrid::EnterPressed, this, &ChannelForm::EditCurrentCell);
     connect(ChannelGrid_, &ChannelGrid::CharacterTyped, this, &ChannelForm::OnGridCharacter);
 
     ChannelGrid_->SetCurrentCell(1, 1);
@@ -284,22 +285,10 @@ void ChannelForm::MoveCurrentCell(int row, int col)
     state_.CurrentCol = ChannelGrid_->Col();
 }
 
-void ChannelForm::OnGridLeftReleased()
+void ChannelForm::EditCurrentCell()
 {
-    const int row = ChannelGrid_->Row();
-    int col = ChannelGrid_->Col();
-    if (sheet_->IsProgrammed(row)) {
-        if (col == Encode && sheet_->TextMatrix(row, Transmit).isEmpty())
-            col = Transmit;
-    } else if (col != Receive) {
-        col = Receive;
-    }
-    MoveCurrentCell(row, col);
-    OpenEditor();
-}
-
-void ChannelForm::OnGridEnter()
-{
+    // An empty channel is always edited from its receive frequency, and a
+    // channel without a transmit frequency gets one before an encode tone.
     const int row = ChannelGrid_->Row();
     int col = ChannelGrid_->Col();
     if (sheet_->IsProgrammed(row)) {

@@ -84,8 +84,7 @@ private:
     QWidget *OuterWindow();
 
     void OnCurrentCellChanged(int row, int col);
-    void OnGridLeftReleased();
-    void OnGridEnter();
+    void EditCurrentCell();
     void OnGridCharacter(const QString &text);
 
     void OpenEditor();
