@@ -414,7 +414,7 @@ void MDIForm1::RefreshChannel()
             bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
         });
         connect(channelForm_, &ChannelForm::MemoryMapRequested, this,
-                [this] { NotAvailableYet(QStringLiteral("Memory Map")); });
+                [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1024))); });
         channelForm_->RefreshChannel();
         channelSub_->show();
         return;

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -305,6 +306,49 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     });
     Click("miSetup", "miTestMode");
     EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
+}
+
+// The windows of later releases (optional features, batch edit, test mode,
+// memory map) say so in a box that names them in the current language; their
+// tools stay unmarked.
+TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
+{
+    WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
+    MDIForm1 &window = Start();
+    QTest::mousePress(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(3, 3));
+    QTest::mouseRelease(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(3, 3));
+
+    auto said = [&](const std::function<void()> &command) {
+        QString caption, text;
+        WhenModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+            caption = box->windowTitle();
+            text = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        command();
+        EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
+        return text;
+    };
+    EXPECT_TRUE(said([&] { Click("miProgram", "miFunctionSet"); }).startsWith(QStringLiteral("可选功能")));
+    EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
+    EXPECT_TRUE(said([&] { Click("miSetup", "miTestMode"); }).startsWith(QStringLiteral("调试模式")));
+    // The memory map is asked for by the maintenance gesture on the channel
+    // editor's hidden button.
+    auto *hidden = window.channelForm()->findChild<QPushButton *>(QStringLiteral("Command1"));
+    ASSERT_NE(hidden, nullptr);
+    const QString memoryMap = said([&] {
+        const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), hidden->mapToGlobal(QPointF(5, 5)),
+                          Qt::RightButton, Qt::RightButton, all);
+        QApplication::sendEvent(hidden, &press);
+    });
+    EXPECT_TRUE(memoryMap.startsWith(QStringLiteral("内存指针图"))) << memoryMap.toStdString();
+    EXPECT_FALSE(memoryMap.contains(QLatin1Char('&')));
+
+    EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
+    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }
 
 // For each command: whether it stores the grid first, and how to close what
