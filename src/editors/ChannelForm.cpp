@@ -471,7 +471,9 @@ bool ChannelForm::TextEditorKey(QKeyEvent *key)
         CancelTextEditor();
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+    // Tab leaves the editor like a click elsewhere: losing the focus commits.
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
+        key->key() == Qt::Key_Backtab)
         return false;
     const QString text = key->text();
     if (text.isEmpty())

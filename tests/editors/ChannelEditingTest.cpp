@@ -540,3 +540,27 @@ TEST_F(ChannelEditorTest, LeavingForAnotherChildWindowWithAnOpenEditorStoresAndS
     EXPECT_FALSE(txt->isVisible());
     EXPECT_EQ(DecodeChannel(*state, 3)[1], "433.00000");
 }
+
+TEST_F(ChannelEditorTest, TabLeavesAnEditorAndCommitsIt)
+{
+    program(3, texts(withFrequencies("145.55000", "145.55000")));
+    clickCell(3, 2);
+    type("146");
+    QTest::keyClick(txt, Qt::Key_Tab);
+    EXPECT_FALSE(txt->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), txt);
+    EXPECT_EQ(form->TextMatrix(3, 2), "146.00000");
+
+    clickCell(3, 12);
+    type("ab");
+    QTest::keyClick(txt, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(txt->isVisible());
+    EXPECT_EQ(form->TextMatrix(3, 12), "AB");
+
+    clickCell(3, 6);
+    ASSERT_TRUE(cbo[1]->isVisible());
+    key(Qt::Key_Down);
+    QTest::keyClick(cbo[1], Qt::Key_Tab);
+    EXPECT_FALSE(cbo[1]->isVisible());
+    EXPECT_EQ(form->TextMatrix(3, 6), "Narrow");
+}
