@@ -3,6 +3,7 @@
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "files/DataFile.h"
+#include "link/PortProbe.h"
 #include "shell/MainStatusBar.h"
 #include "shell/ModelCodes.h"
 #include "shell/frmModel.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -140,6 +142,36 @@ TEST_F(MainWindowFixture, TimePanelKeepsItselfCurrent)
     QLabel *time = window.MSBar()->TimePanel();
     const QString first = time->text();
     EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() != first; }, 1500));
+}
+
+// Without serial ports the main window is up and shown in well under a
+// second; each port that opens adds the probe's hold time.
+TEST_F(MainWindowFixture, StartsWellUnderASecondAndEachOpenPortAddsTheProbe)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Start();
+    const qint64 withoutPorts = clock.elapsed();
+    RecordProperty("start_ms_without_ports", static_cast<int>(withoutPorts));
+    EXPECT_LT(withoutPorts, 1000);
+    window_.reset();
+
+    PseudoTerminal devices[4];
+    QStringList paths;
+    for (const PseudoTerminal &device : devices) {
+        ASSERT_TRUE(device.isOpen());
+        paths << device.devicePath();
+    }
+    ports_.reset();
+    ports_ = std::make_unique<PortEnvironment>(paths);
+    clock.restart();
+    Start();
+    const qint64 withFourPorts = clock.elapsed();
+    RecordProperty("start_ms_with_four_ports", static_cast<int>(withFourPorts));
+    EXPECT_GE(withFourPorts, 4 * PortProbeHoldMs);
+    EXPECT_LT(withFourPorts, 4 * PortProbeHoldMs + 1000);
+    for (int port = 1; port <= 4; ++port)
+        EXPECT_TRUE(Bar().IsEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port)));
 }
 
 TEST_F(MainWindowFixture, LanguageOneBringsChineseFromTheStart)
@@ -381,6 +413,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"miCommunicationPort", "miPort3", false, false},
         {"miProgram", "miModel", false, true},
         {"tlbAction", "miAbout", false, true},
+        {"miProgram", "miCH-Information", false, false},
+        {"miProgram", "miFunctionSet", false, true},
+        {"miProgram", "miBatchEdit", false, true},
+        {"miSetup", "miTestMode", false, true},
     };
     for (const DispatchCase &c : cases) {
         ProgramState state;
@@ -390,6 +426,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         TypeIntoGrid(form, QStringLiteral("146.52"));
         ASSERT_NE(QApplication::focusWidget(), form.grid()) << c.tool << ": no cell editor opened";
         const MemoryImage before = state.RadioImage;
+        if (QLatin1String(c.tool) == QLatin1String("miTestMode")) {
+            QTest::mousePress(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+            QTest::mouseRelease(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+        }
 
         if (c.opensModal) {
             WhenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
