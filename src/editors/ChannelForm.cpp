@@ -471,6 +471,8 @@ bool ChannelForm::TextEditorKey(QKeyEvent *key)
         CancelTextEditor();
         return true;
     }
+    if (key->matches(QKeySequence::Paste)) // Shift+Insert carries no character
+        return true;
     // Tab leaves the editor like a click elsewhere: losing the focus commits.
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
         key->key() == Qt::Key_Backtab)
@@ -608,6 +610,10 @@ bool ChannelForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtChannel) {
         if (event->type() == QEvent::KeyPress && openEditor_ == Editor::Text)
             return TextEditorKey(static_cast<QKeyEvent *>(event));
+        // The middle button pastes the selection on X11.
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)
+            return true;
         if (event->type() == QEvent::FocusOut &&
             !IsFocusLossOfTheWindow(static_cast<QFocusEvent *>(event)))
             CommitTextEditor(false);

@@ -1,5 +1,6 @@
 #include "ChannelEditorFixture.h"
 
+#include <QClipboard>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyleOptionTitleBar>
@@ -563,4 +564,20 @@ TEST_F(ChannelEditorTest, TabLeavesAnEditorAndCommitsIt)
     QTest::keyClick(cbo[1], Qt::Key_Tab);
     EXPECT_FALSE(cbo[1]->isVisible());
     EXPECT_EQ(form->TextMatrix(3, 6), "Narrow");
+}
+
+TEST_F(ChannelEditorTest, PastingCannotGetAroundTheKeyFilter)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab#1x"));
+    program(3, texts(withFrequencies("145.55000", "145.55000")));
+    for (int col : {1, 12}) {
+        SCOPED_TRACE(col);
+        clickCell(3, col);
+        ASSERT_TRUE(txt->isVisible());
+        const QString before = txt->text(); // all of it selected
+        QTest::keyClick(txt, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(txt, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(txt->text(), before);
+        key(Qt::Key_Escape);
+    }
 }
