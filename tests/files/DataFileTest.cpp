@@ -13,6 +13,8 @@
 
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 MemoryImage defaultImage()
@@ -227,17 +229,23 @@ TEST(DataFile, SavingReplacesTheWholeFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.dat"}) << "no file left beside it";
 }
 
-// Tests run as root, whom permission bits do not stop, so the read-only file
-// is /proc/version: nobody can replace it, and the kernel refuses to create
-// the temporary file beside it. The other targets are refused whoever asks:
-// a folder that does not exist, a path through a regular file, and a target
-// that is a folder.
+// Root is not stopped by permission bits, so the read-only file every user
+// has is /proc/version: root gets as far as the temporary file beside it,
+// which the kernel refuses; anyone else is stopped by the write permission.
+// Users other than root also try a file of their own made read-only. The
+// other targets are refused whoever asks: a folder that does not exist, a
+// path through a regular file, and a target that is a folder.
 TEST(DataFile, FailedSavesReportTheSystemErrorAndKeepExistingFiles)
 {
     QTemporaryDir dir;
     const QByteArray oldContents("old contents");
     const QString existing = dir.filePath("existing.dat");
     writeAll(existing, oldContents);
+    const bool root = geteuid() == 0;
+    const QString readOnly = dir.filePath("readonly.dat");
+    writeAll(readOnly, oldContents);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                    | QFileDevice::ReadOther));
     const QString folderTarget = dir.filePath("folder.dat");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dat"));
     writeAll(folderTarget + "/inside", oldContents);
@@ -249,20 +257,24 @@ TEST(DataFile, FailedSavesReportTheSystemErrorAndKeepExistingFiles)
         QString error;
     };
     const Case cases[] = {
-        {"read-only file", "/proc/version", "No such file or directory"},
+        {"read-only file", "/proc/version", root ? "No such file or directory" : "is not writable"},
+        {"own read-only file", readOnly, "is not writable"},
         {"missing folder", dir.filePath("missing/a.dat"), "No such file or directory"},
         {"parent is a file", existing + "/a.dat", "Not a directory"},
         {"target is a folder", folderTarget, "refers to a directory"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (root && c.path == readOnly)
+            continue;
         const QString error = datafile::WriteDataFile(defaultImage(), c.path);
         EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
     }
     EXPECT_EQ(readAll(existing), oldContents);
+    EXPECT_EQ(readAll(readOnly), oldContents);
     EXPECT_EQ(readAll(folderTarget + "/inside"), oldContents);
     EXPECT_EQ(readAll("/proc/version"), procVersion);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{"existing.dat", "folder.dat"}))
+              (QStringList{"existing.dat", "folder.dat", "readonly.dat"}))
         << "no temporary file left behind";
 }

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 QT_BEGIN_NAMESPACE
 // Readable failure messages for texts.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -127,7 +129,9 @@ TEST_F(CliTest, InvalidInputsAndIoErrors)
         {"output through a file", {"decode", path("good.dat"), path("existing.bin/x.bin")}, 3,
          "Not a directory"},
         {"output is a folder", {"decode", path("good.dat"), path("folder")}, 3, "directory"},
-        {"read-only output", {"decode", path("good.dat"), "/proc/version"}, 3, "No such file or directory"},
+        // Root passes the permission check and is refused the temporary file.
+        {"read-only output", {"decode", path("good.dat"), "/proc/version"}, 3,
+         geteuid() == 0 ? "No such file or directory" : "is not writable"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
