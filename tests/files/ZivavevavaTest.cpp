@@ -211,6 +211,11 @@ TEST(Zivavevava, ArbitraryBytesDecodeOrFailCleanly)
         Bytes copy = data;
         if (!zivavevava::DecodeData(copy)) {
             ASSERT_EQ(copy, data) << "a failed decode must leave the data as it was";
+        } else if (data.back() == 1) {
+            // One pass: its head promises (L - C - 3) + N bytes.
+            const size_t c = (size_t{data[0]} << 16) | (size_t{data[1]} << 8) | data[2];
+            const size_t n = (size_t{data[4]} << 16) | (size_t{data[5]} << 8) | data[6];
+            ASSERT_EQ(copy.size(), data.size() - 1 - c - 3 + n) << "case " << i;
         }
     }
     EXPECT_LT(timer.elapsed(), 5000);
