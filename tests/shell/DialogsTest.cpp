@@ -6,10 +6,14 @@
 #include "shell/frmModel.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -224,6 +228,26 @@ struct AboutSeen {
     bool modal = false;
 };
 
+// The About box's layout at 96 dots per inch (the offscreen screen's).
+void ExpectAboutLayout(frmAbout &about)
+{
+    ASSERT_EQ(about.logicalDpiY(), 96);
+    EXPECT_EQ(about.size(), QSize(326, 167));
+    EXPECT_EQ(about.LblAbout->geometry(), QRect(48, 8, 251, 101));
+    EXPECT_EQ(about.CmdClose->geometry(), QRect(240, 136, 73, 25));
+    EXPECT_DOUBLE_EQ(about.LblAbout->font().pointSizeF(), 9.75);
+    EXPECT_EQ(about.LblAbout->font().styleHint(), QFont::SansSerif);
+    const QList<QFrame *> lines = about.findChildren<QFrame *>();
+    const auto line = std::find_if(lines.begin(), lines.end(), [](QFrame *frame) {
+        return frame->frameShape() == QFrame::HLine;
+    });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ((*line)->geometry(), QRect(0, 120, 326, 2));
+    const QRect screen = about.screen()->geometry();
+    EXPECT_LE(std::abs(about.frameGeometry().center().x() - screen.center().x()), 4);
+    EXPECT_LE(std::abs(about.frameGeometry().center().y() - screen.center().y()), 4);
+}
+
 TEST_F(MainWindowFixture, AboutBoxInBothLanguages)
 {
     Start();
@@ -235,6 +259,7 @@ TEST_F(MainWindowFixture, AboutBoxInBothLanguages)
             seen = {about->windowTitle(), about->LblAbout->text(), about->CmdClose->text(),
                     about->size(), about->isModal()};
             EXPECT_EQ(about->minimumSize(), about->maximumSize());
+            ExpectAboutLayout(*about);
             QTest::mouseClick(about->CmdClose, Qt::LeftButton);
             EXPECT_FALSE(about->isVisible());
         });

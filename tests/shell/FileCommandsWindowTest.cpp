@@ -308,6 +308,19 @@ TEST_F(FileCommandsWindowTest, SaveAsCancelledChangesNothingAndOverwriteIsAsked)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ZQ-P3[100 - 550 MHz]{ FileName: %1]").arg(file));
 }
 
+TEST_F(FileCommandsWindowTest, SaveAsAddsNoExtensionToANameTypedWithoutOne)
+{
+    Start();
+    const QString file = Path("plain");
+    DialogSeen dialog;
+    AnswerFileDialog(dialog, file);
+    Click("miFile", "miSaveAs");
+    ASSERT_EQ(dialog.count, 1);
+    EXPECT_EQ(state_.CurrentFileName, file);
+    EXPECT_EQ(datafile::ReadDataFile(file).status, datafile::ReadResult::Status::Ok);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".dat")));
+}
+
 TEST_F(FileCommandsWindowTest, AWriteErrorShowsTheSystemsTextAndKeepsTheTitle)
 {
     MDIForm1 &window = Start();

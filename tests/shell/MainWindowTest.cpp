@@ -127,6 +127,9 @@ TEST_F(MainWindowFixture, FirstStartWithAnEmptyStore)
     EXPECT_LE(std::abs(window.geometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(window.geometry().center().y() - screen.center().y()), 1);
 
+    // Date, time and port panels, from left to right.
+    EXPECT_LT(window.MSBar()->DatePanel()->x(), window.MSBar()->TimePanel()->x());
+    EXPECT_LT(window.MSBar()->TimePanel()->x(), window.MSBar()->PortPanel()->x());
     // The date and time panels show now.
     const QLocale locale;
     EXPECT_EQ(window.MSBar()->DatePanel()->text(),
