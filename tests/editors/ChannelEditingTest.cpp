@@ -1,5 +1,7 @@
 #include "ChannelEditorFixture.h"
 
+#include "model/ToneList.h"
+
 #include <QClipboard>
 #include <QPointer>
 #include <QSignalSpy>
@@ -580,4 +582,67 @@ TEST_F(ChannelEditorTest, PastingCannotGetAroundTheKeyFilter)
         EXPECT_EQ(txt->text(), before);
         key(Qt::Key_Escape);
     }
+}
+
+TEST_F(ChannelEditorTest, ArrowKeysPickTheCellAndEnterWalksARowThroughEveryList)
+{
+    program(4, texts(withFrequencies("145.55000", "145.55000")));
+    selectCell(1, 1);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(state->CurrentRow, 4);
+    EXPECT_EQ(state->CurrentCol, 1);
+
+    // Enter opens the editor, Enter in it moves on, over the whole row.
+    const struct {
+        int col;
+        QComboBox *list; // nullptr: the text editor
+        QStringList choices;
+    } steps[] = {
+        {1, nullptr, {}},
+        {2, nullptr, {}},
+        {3, cbo[0], {}},
+        {4, cbo[0], {}},
+        {5, cbo[2], {"High", "Mid", "Low"}},
+        {6, cbo[1], {"Wide", "Narrow"}},
+        {7, cbo[1], {"No", "Yes"}},
+        {8, cbo[2], {"Off", "Beat Shift1", "Beat Shift2"}},
+        {9, cbo[1], {"Off", "On"}},
+        {10, cbo[1], {"Off", "On"}},
+        {11, cbo[2], {"Off", "Compand", "Scramble"}},
+        {12, nullptr, {}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.col);
+        ASSERT_EQ(state->CurrentCol, step.col);
+        key(Qt::Key_Enter);
+        ASSERT_TRUE(step.list ? step.list->isVisible() : txt->isVisible());
+        if (!step.list) {
+            EXPECT_EQ(txt->maxLength(), step.col == 12 ? 5 : 9);
+        }
+        if (step.list == cbo[0]) {
+            EXPECT_EQ(cbo[0]->count(), 265);
+            EXPECT_EQ(cbo[0]->itemText(264), ToneList(0).at(264));
+        } else if (step.list) {
+            QStringList shown;
+            for (int i = 0; i < step.list->count(); ++i)
+                shown << step.list->itemText(i);
+            EXPECT_EQ(shown, step.choices);
+        }
+        if (!step.list && step.col != 12)
+            type("446.006251"); // one character more than fits
+        if (step.col == 1) {
+            EXPECT_EQ(txt->text(), "446.00625");
+        }
+        key(Qt::Key_Enter);
+    }
+    EXPECT_EQ(state->CurrentRow, 5);
+    EXPECT_EQ(state->CurrentCol, 1);
+    EXPECT_EQ(grid->Row(), 5);
+    EXPECT_EQ(gridRow(4), texts(withFrequencies("446.00625", "446.00625")));
+
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(state->CurrentRow, 4);
+    EXPECT_EQ(state->CurrentCol, 2);
 }
