@@ -126,8 +126,10 @@ TEST_F(ChannelEditorTest, TheLanguageSwitchKeepsEverySetting)
     state->LanguageIndex = 0;
     form->RefreshChannel();
     EXPECT_EQ(state->RadioImage, stored);
-    english[2] = gridRow(2);
-    EXPECT_EQ(english[2][1], "433.10000");
+    // The new channel typed before the switch, defaults and the Chinese "None"
+    // committed from the tone list included.
+    english[2] = texts({"433.10000", "433.10000", "None", "None", "High", "Wide", "Yes", "Off", "Off", "Off",
+                        "Off", ""});
     for (int row = 1; row <= 128; ++row)
         ASSERT_EQ(gridRow(row), english[static_cast<size_t>(row)]) << "row " << row;
     EXPECT_EQ(form->TextMatrix(0, 1), "Rx Freq");
