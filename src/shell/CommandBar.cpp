@@ -34,6 +34,10 @@ CommandBar::CommandBar(QMainWindow &window) : QObject(&window)
     toolBar_ = window.addToolBar(QString::fromLatin1(ToolbarBand));
     toolBar_->setObjectName(QString::fromLatin1(ToolbarBand));
     toolBar_->setMovable(false);
+    // The toolbar is always shown: no right-click menu that could hide it
+    // (and would show its internal name).
+    menuBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
 
     for (const ToolPlacement &place : CommandBarLayout()) {
         const QString band = QString::fromLatin1(place.band);

@@ -16,6 +16,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QToolBar>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -512,6 +516,30 @@ TEST_F(MainWindowFixture, ExitAndUnknownToolsEndTheProgramWithTheSettingsStored)
         window.ToolClick(QStringLiteral("miNoSuchTool"));
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+// A right click on the menu bar or the toolbar offers nothing: the toolbar
+// cannot be hidden, and no internal band name is ever shown.
+TEST_F(MainWindowFixture, NoContextMenuOnTheMenuBarOrToolbar)
+{
+    MDIForm1 &window = Start();
+    for (QWidget *target : {static_cast<QWidget *>(window.menuBar()),
+                            static_cast<QWidget *>(Bar().ToolBar())}) {
+        QStringList offered;
+        QTimer::singleShot(50, [&] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : popup->actions())
+                    offered << action->text();
+                popup->close();
+            }
+        });
+        const QPoint at(target->width() - 5, target->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        QTest::qWait(80);
+        EXPECT_TRUE(offered.isEmpty()) << offered.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_TRUE(Bar().ToolBar()->isVisible());
 }
 
 TEST_F(MainWindowFixture, PrintPreviewIsAnEmptyModalWindow)
