@@ -208,6 +208,29 @@ TEST_F(ModelDialogTest, CodeFifteenFromTheStoreShowsCodeFourAndOkAsks)
     EXPECT_EQ(state_.RadioImage.at(61, 2), 0xF4);
 }
 
+TEST_F(ModelDialogTest, CaptionsAndQuestionFollowTheLanguage)
+{
+    WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
+    Start();
+    QuestionSeen seen;
+    WithDialog([&](frmModel &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), LoadText(1, 1368));
+        EXPECT_EQ(dialog.Label1->text(), LoadText(1, 1369) + QStringLiteral(" :"));
+        EXPECT_EQ(dialog.Label2->text(), LoadText(1, 1370) + QStringLiteral(" :"));
+        EXPECT_EQ(dialog.Command1[0]->text(), LoadText(1, 1156));
+        EXPECT_EQ(dialog.Command1[1]->text(), LoadText(1, 1157));
+        EXPECT_NE(dialog.windowTitle(), LoadText(0, 1368));
+        dialog.CboModel[0]->setFocus();
+        QTest::keyClick(dialog.CboModel[0], Qt::Key_Up);
+        AnswerQuestion(&dialog, seen, QMessageBox::Cancel);
+        QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
+    });
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.text, QStringLiteral("数据将被清除，继续？"));
+    EXPECT_EQ(seen.caption, QStringLiteral("ZQ-P3"));
+    EXPECT_EQ(state_.ModelCode, 4);
+}
+
 TEST_F(ModelDialogTest, CancelButtonChangesNothing)
 {
     Start();
