@@ -103,11 +103,15 @@ TEST(CloneSession, EveryFaultEndsInAFailureWithinTwoSeconds)
         ImageGridTexts texts(state);
         CloneSession session(c.direction, state.RadioImage, &texts);
         session.setDevicePath(sim.devicePath());
+        // The faulty frame leaves 1 ms after the data answer before it (the
+        // handshake's frame right after Begin): time the failure from there.
         QElapsedTimer clock;
+        qint64 lastAnswerAt = -1;
         qint64 failedAfter = -1;
         int failedAtStep = -1;
+        QObject::connect(&session, &CloneSession::progressChanged, [&] { lastAnswerAt = clock.elapsed(); });
         QObject::connect(&session, &CloneSession::failed, [&] {
-            failedAfter = clock.elapsed();
+            failedAfter = clock.elapsed() - lastAnswerAt;
             failedAtStep = session.Step();
         });
         clock.start();
@@ -115,7 +119,7 @@ TEST(CloneSession, EveryFaultEndsInAFailureWithinTwoSeconds)
         EXPECT_FALSE(result.completed);
         EXPECT_EQ(result.failure, c.expected) << result.message.toStdString();
         EXPECT_FALSE(result.message.isEmpty());
-        // Unpaced, the frames before the fault take a few milliseconds each.
+        EXPECT_GE(lastAnswerAt, 0);
         EXPECT_GE(failedAfter, 0);
         EXPECT_LT(failedAfter, 2000);
         EXPECT_EQ(failedAtStep, QByteArray(c.fault).split('@')[1].toInt());

@@ -35,6 +35,8 @@ struct SeenBox {
     QMessageBox::Icon icon;
     qint64 at; // ms since the answerer started
     QString percentText; // the dialog's progress text at that moment
+    qint64 sinceProgress; // ms since the session last reported progress (Begin, Retry, an answer)
+    bool beginEnabled;    // CmdBegin's state at that moment
 };
 
 // Answers every message box that becomes the active modal widget with the key
@@ -51,6 +53,16 @@ public:
     QList<SeenBox> seen;
     QPointer<QLabel> percentLabel;
 
+    // Follows the dialog: its progress text, CmdBegin and the session's
+    // progress reports, so a box can be timed from the frame that failed.
+    void watch(frmClone &dialog)
+    {
+        percentLabel = dialog.findChild<QLabel *>(QStringLiteral("lblPercent"));
+        beginButton_ = dialog.findChild<QPushButton *>(QStringLiteral("CmdBegin"));
+        QObject::connect(&dialog.session(), &CloneSession::progressChanged, &timer_,
+                         [this] { lastProgressAt_ = clock_.elapsed(); });
+    }
+
 private:
     void poll()
     {
@@ -58,8 +70,11 @@ private:
         if (!box || box == handled_)
             return;
         handled_ = box;
-        SeenBox record{box->windowTitle(), box->text(), box->informativeText(), box->icon(), clock_.elapsed(),
-                       percentLabel ? percentLabel->text() : QString()};
+        const qint64 now = clock_.elapsed();
+        SeenBox record{box->windowTitle(), box->text(), box->informativeText(), box->icon(), now,
+                       percentLabel ? percentLabel->text() : QString(),
+                       lastProgressAt_ < 0 ? -1 : now - lastProgressAt_,
+                       beginButton_ && beginButton_->isEnabled()};
         seen << record;
         QTest::keyClick(box, decide_(record));
     }
@@ -67,6 +82,8 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     QPointer<QMessageBox> handled_;
+    QPointer<QPushButton> beginButton_;
+    qint64 lastProgressAt_ = -1;
 };
 
 template <typename T> T *Control(frmClone &dialog, const char *name)
@@ -135,13 +152,23 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
     });
 
     ModalAnswerer answerer(Accept);
-    answerer.percentLabel = Control<QLabel>(dialog, "lblPercent");
+    answerer.watch(dialog);
+    QPushButton *begin = Control<QPushButton>(dialog, "CmdBegin");
+    int beginEnabledDuringSession = 0;
+    QObject::connect(&dialog.session(), &CloneSession::progressChanged, &dialog,
+                     [&] { beginEnabledDuringSession += begin->isEnabled(); });
     EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
     ASSERT_EQ(answerer.seen.size(), 1);
     EXPECT_EQ(answerer.seen[0].title, "ZQ-P3");
     EXPECT_EQ(answerer.seen[0].text, "Reading completed!");
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Information);
     EXPECT_EQ(answerer.seen[0].percentText, "Completion percentage:  100%");
+    EXPECT_EQ(beginEnabledDuringSession, 0);
+    EXPECT_TRUE(answerer.seen[0].beginEnabled);
+    // "DONE" leaves 1 ms after the last answer; the message follows 100 ms
+    // later, without waiting for an answer to it.
+    EXPECT_GE(answerer.seen[0].sinceProgress, 100);
+    EXPECT_LT(answerer.seen[0].sinceProgress, 700);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
     EXPECT_EQ(state.BaselineImage, state.RadioImage);
@@ -215,7 +242,15 @@ TEST(frmClone, AOneTimeFaultAsksRetryOrCancelAndRetryCompletes)
     frmClone dialog(state, nullptr, sim.devicePath());
 
     ModalAnswerer answerer(Accept); // Retry is the question's default button
-    answerer.percentLabel = Control<QLabel>(dialog, "lblPercent");
+    answerer.watch(dialog);
+    // Begin and Retry both start at 0%, with CmdBegin disabled.
+    QLabel *percent = Control<QLabel>(dialog, "lblPercent");
+    QPushButton *begin = Control<QPushButton>(dialog, "CmdBegin");
+    QStringList starts;
+    QObject::connect(&dialog.session(), &CloneSession::progressChanged, &dialog, [&](int value) {
+        if (value == 0)
+            starts << percent->text() + (begin->isEnabled() ? " Begin enabled" : "");
+    });
     EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
     ASSERT_EQ(answerer.seen.size(), 2);
     EXPECT_EQ(answerer.seen[0].title, "Error");
@@ -223,7 +258,11 @@ TEST(frmClone, AOneTimeFaultAsksRetryOrCancelAndRetryCompletes)
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(answerer.seen[0].informative.startsWith("no answer")) << answerer.seen[0].informative.toStdString();
     EXPECT_EQ(answerer.seen[0].percentText, "Completion percentage:  3%"); // 4 of 130 answered
-    EXPECT_LT(answerer.seen[0].at, 2000);
+    EXPECT_TRUE(answerer.seen[0].beginEnabled);
+    // Silence: the question comes once the 800 ms after the frame have passed.
+    EXPECT_GE(answerer.seen[0].sinceProgress, 800);
+    EXPECT_LT(answerer.seen[0].sinceProgress, 2000);
+    EXPECT_EQ(starts.join(" | ").toStdString(), "Completion percentage:  0% | Completion percentage:  0%");
     EXPECT_EQ(answerer.seen[1].text, "Reading completed!");
     EXPECT_EQ(answerer.seen[1].percentText, "Completion percentage:  100%");
     EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
@@ -259,12 +298,15 @@ TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
         int refreshes = 0;
         QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
         ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
+        answerer.watch(dialog);
         EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
         ASSERT_EQ(answerer.seen.size(), 1);
         EXPECT_EQ(answerer.seen[0].title, "Error");
         EXPECT_TRUE(answerer.seen[0].informative.startsWith(c.reason))
             << answerer.seen[0].informative.toStdString();
-        EXPECT_LT(answerer.seen[0].at, 2000);
+        EXPECT_TRUE(answerer.seen[0].beginEnabled);
+        EXPECT_GE(answerer.seen[0].sinceProgress, 0);
+        EXPECT_LT(answerer.seen[0].sinceProgress, 2000); // from the frame that met the fault
         if (c.direction == 0) {
             const int step = QByteArray(c.fault).split('@')[1].toInt();
             // Channels answered before the fault came in; the rest is as it was.
@@ -309,9 +351,14 @@ TEST(frmClone, TheCloseBoxDuringAReadSendsAndRefreshesNothing)
     EXPECT_FALSE(dialog.session().isPortOpen());
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(state.BaselineImage, baselineBefore);
-    QTest::qWait(300);
-    EXPECT_FALSE(sim.log().contains("DONE")) << sim.log().toStdString();
+    // The radio reads the line in order: once it has seen the line close,
+    // it would have seen a "DONE" sent before.
+    QElapsedTimer wait;
+    wait.start();
+    while (!sim.log().contains("the application closed the line") && wait.elapsed() < 3000)
+        QTest::qWait(20);
     EXPECT_TRUE(sim.log().contains("the application closed the line")) << sim.log().toStdString();
+    EXPECT_FALSE(sim.log().contains("DONE")) << sim.log().toStdString();
 }
 
 TEST(frmClone, CancelBeforeBeginSendsDoneAndARefreshesTheRead)
