@@ -508,8 +508,19 @@ TEST_F(ChannelEditorTest, TheGridIsLaidOutInTwipsAtTheScreenDpi)
               Qt::AlignCenter);
     EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignCenter);
-    EXPECT_EQ(form->TextMatrix(0, 0), "CH.");
-    EXPECT_EQ(form->TextMatrix(0, 12), "Alias");
+    const QStringList headers{"CH.",        "Rx Freq", "Tx Freq", "Dec.", "Enc.",   "TX Power", "W/N",
+                              "Scan Add",   "Beat Shift", "BCL",  "VOX",  "OPTION", "Alias"};
+    for (int col = 0; col < 13; ++col)
+        EXPECT_EQ(form->TextMatrix(0, col), headers.at(col)) << "column " << col;
+    EXPECT_EQ(grid->model()->headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), "Alias");
+    const std::pair<const char *, const char *> buttons[] = {
+        {"CmdCHUp", "CH Up"}, {"CmdCHDown", "CH Down"}, {"CmdCHDel", "CH Del"}};
+    for (const auto &[name, caption] : buttons) {
+        auto *button = form->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->text(), caption) << name;
+    }
     EXPECT_EQ(form->windowTitle(), "Channel Information");
     EXPECT_EQ(sub->windowTitle(), "Channel Information");
 
