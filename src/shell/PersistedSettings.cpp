@@ -56,6 +56,9 @@ QString ReadSettingText(const QSettings &settings, const QString &name)
     if (key.isEmpty())
         return {};
     const QVariant value = settings.value(key);
+    // A text with commas typed into the file by hand comes back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
     if (value.typeId() != QMetaType::QString)
         return {};
     return value.toString();

@@ -23,8 +23,9 @@ QString LeadingNumber(const QString &text);
 // need no more, and this way a text of any length gives an exact answer.
 int StoredNumberLow4Bits(const QString &text);
 
-// The text of a top-level value whose name matches `name` in any case; an
-// empty text when there is none or it is not a plain text.
+// The text of a top-level value whose name matches `name` in any case (a
+// text with commas, which the store reads as a list, joined again); an empty
+// text when there is none or it is not a text.
 QString ReadSettingText(const QSettings &settings, const QString &name);
 
 // Stores `text` under `name`, first removing any top-level value whose name

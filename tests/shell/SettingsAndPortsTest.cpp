@@ -8,7 +8,10 @@
 #include "shell/SettingsStore.h"
 #include "support/TestSettings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
 
 #include <gtest/gtest.h>
@@ -57,6 +60,22 @@ TEST(PersistedSettings, LanguageFromStoredText)
         EXPECT_EQ(ReadLanguageIndex(*settings), c.expected) << (c.name ? c.name : "(missing)")
                                                            << " = \"" << c.text << "\"";
     }
+}
+
+// Values typed into the settings file by hand: the store hands a text with
+// a comma back as a list, which is still the text the user wrote.
+TEST(PersistedSettings, HandWrittenValuesAreReadAsTheirText)
+{
+    TestSettings isolated;
+    const QString file = OpenSettings()->fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile conf(file);
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Text));
+    conf.write("[General]\nmodel=7, UHF\nLANGUAGE=1,Chinese\n");
+    conf.close();
+    auto settings = OpenSettings();
+    EXPECT_EQ(ReadModelCode(*settings), 7);
+    EXPECT_EQ(ReadLanguageIndex(*settings), 1);
 }
 
 TEST(PersistedSettings, ExitStoresModelByteAndLanguageUnderOneNameEach)
