@@ -158,7 +158,9 @@ Options:
                        )") + DefaultHandshake + R"()
   --pace               keep the timing of the real line, 2400 baud 8N2
                        (4.583 ms per byte): frames take their line time to
-                       arrive and answers go out byte by byte
+                       arrive and answers go out byte by byte; runs at
+                       real-time priority where allowed, so a busy PC
+                       does not delay the radio's answers
   --fault KIND@FRAME[,once]
                        misbehave at frame FRAME of a session (frame 0 is the
                        handshake, frame 1 the first read or write frame; the

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <iostream>
 #include <poll.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,6 +31,21 @@ void onStopSignal(int)
     stopRequested = 1;
     const char byte = 0;
     [[maybe_unused]] const auto ignored = ::write(signalPipe[1], &byte, 1);
+}
+
+// A radio answers on its own clock, whatever the PC is busy with. When pacing,
+// ask for a real-time (or at least a raised) priority so a loaded machine does
+// not delay the answers; the simulator sleeps between bytes, so it never hogs
+// a core. Without the right to do so it runs as it is.
+std::string raiseSchedulingPriority()
+{
+    sched_param param{};
+    param.sched_priority = 1;
+    if (::sched_setscheduler(0, SCHED_FIFO, &param) == 0)
+        return "real-time priority";
+    if (::setpriority(PRIO_PROCESS, 0, -10) == 0)
+        return "raised priority";
+    return "normal priority";
 }
 
 bool installSignalHandlers()
@@ -211,10 +228,11 @@ int main(int argc, char **argv)
     }
     std::cout << line.devicePath() << std::endl;
 
+    const std::string priority = options->pace ? raiseSchedulingPriority() : std::string();
     Simulator simulator(*options, memory, line);
     simulator.log("radio on " + line.devicePath() + ", band " + std::to_string(options->bandLow) + "-"
                   + std::to_string(options->bandHigh) + ", handshake " + options->handshake
-                  + (options->pace ? ", paced at 2400 baud 8N2" : ""));
+                  + (options->pace ? ", paced at 2400 baud 8N2 (" + priority + ")" : ""));
     simulator.run();
     return 0;
 }
