@@ -94,6 +94,28 @@ TEST(CliClone, WriteSendsTheBandFilteredImage)
     ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, state.RadioImage);
 }
 
+// With no channel programmed, the texts decoded from the image are all empty,
+// so the radio is left in VFO mode, as the dialog does with an empty grid.
+TEST(CliClone, WriteOfAnImageWithoutChannelsPutsTheRadioInVfoMode)
+{
+    RadioSim sim;
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    state.BuildDefaultImage();
+    state.RadioImage[0xE91] = 0x01;
+    QTemporaryDir dir;
+    const QString in = dir.filePath("empty.dat");
+    ASSERT_TRUE(WriteDataFile(state.RadioImage, in));
+
+    const CliRun run = RunCli({"write", "--port", sim.devicePath(), in});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(sim.waitForSessionsEnded(1));
+    const MemoryImage radio = ImageFrom(sim.memory());
+    EXPECT_EQ(radio[0xE91], 0x00);
+    EXPECT_EQ(radio[0xE90], state.RadioImage[0xE90]);
+    EXPECT_EQ(radio.toByteArray().mid(0xED3, 3), QByteArray("\x09\x0A\x1B"));
+}
+
 TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
 {
     struct Case {
