@@ -46,7 +46,7 @@ std::optional<MemoryImage> DecodeImage(const QByteArray &fileBytes)
     if (fileBytes.size() > MaxFileSize)
         return std::nullopt;
     zivavevava::Bytes work(fileBytes.begin(), fileBytes.end());
-    if (!zivavevava::DecodeData(work))
+    if (!zivavevava::DecodeData(work, MaxDecodedPass))
         return std::nullopt;
     if (work.size() != static_cast<size_t>(PlainFormSize) || !hasKnownSignature(work))
         return std::nullopt;

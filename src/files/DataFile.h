@@ -23,6 +23,13 @@ inline constexpr char EarlierSignature[] = "SLQFEO";
 // files are refused before they are read into memory.
 constexpr qint64 MaxFileSize = 1024 * 1024;
 
+// No stage of a real data file's decoding comes near 64 KiB: every stage of
+// this program's encoding of the 4112-byte plain form stays within a few
+// hundred bytes of it. Refusing any pass that would produce more keeps the
+// work a hostile file can cause to 255 passes of at most 64 KiB of copying,
+// a few milliseconds, where the codec's general bound would allow 255 MiB.
+constexpr size_t MaxDecodedPass = 64 * 1024;
+
 QByteArray BuildPlainForm(const MemoryImage &image);
 
 // The encoded file contents; nullopt only if the compressor fails.

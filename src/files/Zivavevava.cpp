@@ -123,7 +123,7 @@ bool EncodeData(Bytes &data)
     return true;
 }
 
-bool DecodePass(Bytes &data)
+bool DecodePass(Bytes &data, size_t maxOutput)
 {
     const size_t length = data.size();
     if (length < kHeadSize)
@@ -135,7 +135,7 @@ bool DecodePass(Bytes &data)
     const size_t count = readBigEndian24(data, 4);
     const size_t literalCount = length - controlLength - 3;
     const size_t expected = literalCount + count;
-    if (expected > MaxPassOutput)
+    if (expected > maxOutput)
         return false;
 
     size_t controlAt = kHeadSize;
@@ -185,14 +185,14 @@ bool DecodePass(Bytes &data)
     return true;
 }
 
-bool DecodeData(Bytes &data)
+bool DecodeData(Bytes &data, size_t maxPassOutput)
 {
     if (data.empty())
         return false;
     Bytes work(data.begin(), data.end() - 1);
     const int passes = data.back();
     for (int pass = 0; pass < passes; ++pass) {
-        if (!DecodePass(work))
+        if (!DecodePass(work, maxPassOutput))
             return false;
     }
     data = std::move(work);

@@ -38,11 +38,11 @@ bool EncodeData(Bytes &data);
 
 // Replaces one pass's output by that pass's input. Fails, leaving data
 // unchanged, on inconsistent data or when the output would exceed
-// MaxPassOutput.
-bool DecodePass(Bytes &data);
+// maxOutput.
+bool DecodePass(Bytes &data, size_t maxOutput = MaxPassOutput);
 
 // Replaces encoded data by the plain bytes. Fails, leaving data unchanged, on
-// empty or inconsistent data or when any pass would exceed MaxPassOutput.
-bool DecodeData(Bytes &data);
+// empty or inconsistent data or when any pass would exceed maxPassOutput.
+bool DecodeData(Bytes &data, size_t maxPassOutput = MaxPassOutput);
 
 } // namespace zivavevava

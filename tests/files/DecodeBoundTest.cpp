@@ -101,3 +101,39 @@ TEST(DecodeBound, PassesUpToTheBoundDecode)
     ASSERT_TRUE(zivavevava::EncodeData(over));
     EXPECT_FALSE(zivavevava::DecodeData(over));
 }
+
+// The most work a file can ask for without expanding: 255 passes that each
+// eliminate nothing and hand their literals on unchanged. A data file refuses
+// it within milliseconds whatever its size, because no pass may produce more
+// than a data file ever needs.
+TEST(DecodeBound, ChainsOfCopyingPassesAreRefusedQuickly)
+{
+    for (const size_t inner : {size_t(60 * 1024), size_t(datafile::MaxFileSize) - 2048}) {
+        zivavevava::Bytes file(inner, 0x5A);
+        zivavevava::Bytes wrapped;
+        for (int pass = 0; pass < 255; ++pass) {
+            // C = 4 (head only), B = 0x00, N = 0: the pass's output is its literals.
+            wrapped = {0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00};
+            wrapped.insert(wrapped.end(), file.begin(), file.end());
+            file.swap(wrapped);
+        }
+        file.push_back(255);
+        ASSERT_LE(file.size(), size_t(datafile::MaxFileSize));
+
+        // The codec itself takes the chain apart; only the data file's bound refuses it.
+        zivavevava::Bytes copy = file;
+        ASSERT_TRUE(zivavevava::DecodeData(copy));
+        ASSERT_EQ(copy.size(), inner);
+
+        const QByteArray bytes(reinterpret_cast<const char *>(file.data()),
+                               static_cast<qsizetype>(file.size()));
+        resetPeak();
+        const size_t before = peakSinceReset();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(datafile::DecodeImage(bytes)) << inner;
+        EXPECT_LT(timer.elapsed(), 20) << inner;
+        // Beyond the copy of the file itself, no buffer near the file's size.
+        EXPECT_LT(peakSinceReset() - before, bytes.size() + 3 * datafile::MaxDecodedPass) << inner;
+    }
+}
