@@ -133,7 +133,8 @@ TEST(DecodeBound, ChainsOfCopyingPassesAreRefusedQuickly)
         timer.start();
         EXPECT_FALSE(datafile::DecodeImage(bytes)) << inner;
         EXPECT_LT(timer.elapsed(), 20) << inner;
-        // Beyond the copy of the file itself, no buffer near the file's size.
-        EXPECT_LT(peakSinceReset() - before, bytes.size() + 3 * datafile::MaxDecodedPass) << inner;
+        // Beyond two copies of the file itself (the input and the work buffer), no
+        // buffer near the file's size.
+        EXPECT_LT(peakSinceReset() - before, 2 * bytes.size() + 3 * datafile::MaxDecodedPass) << inner;
     }
 }
