@@ -335,6 +335,16 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     }
     ASSERT_TRUE(shown());
 
+    // A double click, through the window system, is two presses: it toggles
+    // twice, never three times.
+    const QPoint onBar = window.MSBar()->mapTo(&window, QPoint(3, 3));
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, ctrlAlt, onBar);
+    EXPECT_TRUE(shown());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, ctrlAlt, onBar, 600);
+    EXPECT_FALSE(shown());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, ctrlAlt, onBar, 600);
+    ASSERT_TRUE(shown());
+
     // The test-mode window comes with a later release; the entry says so.
     QString said;
     WhenModal([&](QWidget *modal) {
