@@ -198,7 +198,7 @@ void frmClone::onFailed(CloneSession::Failure, const QString &message)
     }
     // Cancel: the radio is told the session is over; a read keeps what came in.
     // In diagnostic mode the dialog stays up, visible, with its log.
-    session_->Cancel();
+    cancelSession();
     doReadRefresh();
     if (!session_->diagnosticMode())
         done(QDialog::Rejected);
@@ -206,12 +206,21 @@ void frmClone::onFailed(CloneSession::Failure, const QString &message)
         showLog(true);
 }
 
+void frmClone::cancelSession()
+{
+    // Sends "DONE" and lets it drain before closing the port. A port that
+    // cannot be reopened for it (the cable was pulled) is reported as Begin
+    // reports it; the dialog ends all the same.
+    if (!session_->Cancel())
+        QMessageBox::warning(this, QStringLiteral("ZQ-P3"), session_->errorString());
+}
+
 void frmClone::CmdCancel_Click()
 {
     const bool stayOpen = session_->diagnosticMode();
     if (!stayOpen)
         hide();
-    session_->Cancel(); // sends "DONE" and lets it drain before closing the port
+    cancelSession();
     doReadRefresh();
     if (!stayOpen)
         done(QDialog::Rejected);

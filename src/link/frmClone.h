@@ -53,6 +53,7 @@ private:
     void onProgress(int value, int maximum);
     void onCompleted();
     void onFailed(CloneSession::Failure reason, const QString &message);
+    void cancelSession();
     void doReadRefresh();
     void applyLayout();
     void showLog(bool scrollToEnd);

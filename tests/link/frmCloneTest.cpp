@@ -300,7 +300,17 @@ TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
         ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
         answerer.watch(dialog);
         EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
-        ASSERT_EQ(answerer.seen.size(), 1);
+        const bool lineGone = QByteArray(c.fault).startsWith("close");
+        // Where the line is gone, Cancel cannot send "DONE" and says why (a
+        // test running beside this one may have taken the freed device name
+        // by then, so the second box is not required).
+        ASSERT_GE(answerer.seen.size(), 1);
+        ASSERT_LE(answerer.seen.size(), lineGone ? 2 : 1);
+        if (answerer.seen.size() == 2) {
+            EXPECT_EQ(answerer.seen[1].icon, QMessageBox::Warning);
+            EXPECT_TRUE(answerer.seen[1].text.startsWith("cannot open " + sim.devicePath()))
+                << answerer.seen[1].text.toStdString();
+        }
         EXPECT_EQ(answerer.seen[0].title, "Error");
         EXPECT_TRUE(answerer.seen[0].informative.startsWith(c.reason))
             << answerer.seen[0].informative.toStdString();
@@ -325,7 +335,7 @@ TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
             EXPECT_EQ(state.BandLow, 136);
             EXPECT_EQ(refreshes, 0);
         }
-        if (QByteArray(c.fault).startsWith("close")) {
+        if (lineGone) {
             EXPECT_TRUE(sim.waitForExit());
         } else {
             EXPECT_TRUE(sim.waitForSessionsEnded(1)) << "Cancel sent no DONE\n" << sim.log().toStdString();
@@ -408,6 +418,27 @@ TEST(frmClone, APortThatCannotBeOpenedShowsTheSystemsTextAndEnablesBegin)
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(answerer.seen[0].text.contains("/dev/zqp3-no-such-device"));
     EXPECT_TRUE(enabledAfter);
+}
+
+TEST(frmClone, CancelOnAPortThatCannotBeOpenedSaysWhyAndStillRefreshesTheRead)
+{
+    ProgramState state;
+    state.RadioImage = RandomImage(18);
+    frmClone dialog(state, nullptr, "/dev/zqp3-no-such-device");
+    int refreshes = 0;
+    QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
+    ModalAnswerer answerer(Accept);
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::mouseClick(Control<QPushButton>(dialog, "CmdCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(RunDialog(dialog, 5000, false), QDialog::Rejected);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].title, "ZQ-P3");
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(answerer.seen[0].text.startsWith("cannot open /dev/zqp3-no-such-device: "))
+        << answerer.seen[0].text.toStdString();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state.BaselineImage, state.RadioImage);
 }
 
 TEST(frmClone, DiagnosticLogShowsFramesAndKeepsTheDialogOpen)
