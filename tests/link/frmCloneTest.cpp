@@ -472,6 +472,43 @@ TEST(frmClone, DiagnosticLogShowsFramesAndKeepsTheDialogOpen)
     EXPECT_TRUE(logAtCompletion.contains("           Complete!! "));
 }
 
+TEST(frmClone, DiagnosticLogRecordsAFailureAndCancelKeepsTheLogInView)
+{
+    qputenv("ZQP3_CLONE_DIAGNOSTIC", "1");
+    RadioSim sim({"--fault", "silence@3"});
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    frmClone dialog(state, nullptr, sim.devicePath());
+    qunsetenv("ZQP3_CLONE_DIAGNOSTIC");
+    QTest::mouseClick(Control<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(dialog.DiagnosticMode());
+
+    QString logAtQuestion;
+    bool visibleAfterCancel = false;
+    ModalAnswerer answerer([&](const SeenBox &) {
+        logAtQuestion = Control<QPlainTextEdit>(dialog, "Text1")->toPlainText();
+        QTimer::singleShot(50, &dialog, [&] {
+            visibleAfterCancel = dialog.isVisible();
+            dialog.reject();
+        });
+        return Qt::Key_Escape; // Cancel
+    });
+    EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].title, "Error");
+    const QString failure = QStringLiteral(
+        "PC       : &H52  &H0E  &HA0  &H1C  \n"
+        "           Error!! \n"
+        "当前步（加开头两次应答共）：3\n"
+        "发送器状态：False\n"
+        "缓冲期数据个数：0  0\n"
+        "最近端口事件代码= ");
+    EXPECT_TRUE(logAtQuestion.contains(failure)) << logAtQuestion.right(300).toStdString();
+    EXPECT_TRUE(logAtQuestion.endsWith("\n\n")) << logAtQuestion.right(100).toStdString();
+    EXPECT_TRUE(visibleAfterCancel);
+    EXPECT_TRUE(sim.waitForSessionsEnded(1)) << "Cancel sent no DONE";
+}
+
 TEST(frmClone, AnUnusableHandshakeSettingFallsBackToTheDefaultAndSaysSo)
 {
     TestSettings isolated;
