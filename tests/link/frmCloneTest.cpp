@@ -151,7 +151,11 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
         EXPECT_EQ(state.BandHigh, 550);
     });
 
-    ModalAnswerer answerer(Accept);
+    int refreshesAtMessage = -1;
+    ModalAnswerer answerer([&](const SeenBox &) {
+        refreshesAtMessage = refreshes;
+        return Qt::Key_Return;
+    });
     answerer.watch(dialog);
     QPushButton *begin = Control<QPushButton>(dialog, "CmdBegin");
     int beginEnabledDuringSession = 0;
@@ -170,6 +174,7 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
     EXPECT_GE(answerer.seen[0].sinceProgress, 100);
     EXPECT_LT(answerer.seen[0].sinceProgress, 700);
     EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(refreshesAtMessage, 1) << "the grid and title are refreshed before the message";
     EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
     EXPECT_EQ(state.BaselineImage, state.RadioImage);
     EXPECT_TRUE(sim.waitForSessionsEnded(1));
