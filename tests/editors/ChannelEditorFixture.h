@@ -5,6 +5,7 @@
 #include "editors/ChannelSheet.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
+#include "support/ChannelRecords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,16 +50,6 @@ private:
     QTimer timer_;
 };
 
-using RecordBytes = std::array<uint8_t, ChannelRecordSize>;
-
-inline RecordBytes recordOf(const ProgramState &state, int n)
-{
-    RecordBytes bytes{};
-    const int offset = ProgramState::ChannelRecordOffset(n);
-    for (int k = 0; k < ChannelRecordSize; ++k)
-        bytes[static_cast<size_t>(k)] = state.RadioImage[offset + k];
-    return bytes;
-}
 
 inline RecordBytes emptyRecord()
 {

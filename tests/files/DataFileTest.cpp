@@ -4,6 +4,7 @@
 #include "files/AtomicWrite.h"
 #include "files/Zivavevava.h"
 #include "model/ProgramState.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,7 @@ QByteArray encodePlain(const QByteArray &plain)
     return QByteArray(reinterpret_cast<const char *>(work.data()), static_cast<qsizetype>(work.size()));
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 } // namespace
 

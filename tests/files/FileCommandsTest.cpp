@@ -3,6 +3,7 @@
 #include "DataFileFixtures.h"
 #include "files/DataFile.h"
 #include "model/ProgramState.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -73,20 +74,7 @@ private:
     }
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 class FileCommandsTest : public ::testing::Test {
 protected:

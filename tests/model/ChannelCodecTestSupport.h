@@ -2,21 +2,11 @@
 
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
+#include "support/ChannelRecords.h"
 
 #include <array>
 #include <cstdint>
 #include <utility>
-
-using RecordBytes = std::array<uint8_t, ChannelRecordSize>;
-
-inline RecordBytes recordOf(const ProgramState &state, int n)
-{
-    RecordBytes bytes{};
-    const int offset = ProgramState::ChannelRecordOffset(n);
-    for (int k = 0; k < ChannelRecordSize; ++k)
-        bytes[static_cast<size_t>(k)] = state.RadioImage[offset + k];
-    return bytes;
-}
 
 inline void setRecord(ProgramState &state, int n, const RecordBytes &bytes)
 {

@@ -2,6 +2,7 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +36,7 @@ CliRun cli(const QStringList &args)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 class CliTest : public ::testing::Test {
 protected:
