@@ -50,7 +50,6 @@ private:
     QTimer timer_;
 };
 
-
 inline RecordBytes emptyRecord()
 {
     RecordBytes bytes;
