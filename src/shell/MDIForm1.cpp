@@ -64,6 +64,7 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     // 1, 2: the remembered settings; the first port is selected.
     LoadPersistedSettings(state_, *OpenSettings());
     state_.ComPortNumber = 1;
+    qtTranslation_.Apply(state_.LanguageIndex);
     // 3, 4: size, then the menus and the toolbar.
     SizeAndCentre();
     bar_ = new CommandBar(*this);
@@ -228,6 +229,7 @@ void MDIForm1::SelectPort(int portNumber)
 void MDIForm1::ChangeLanguage(int languageIndex)
 {
     state_.LanguageIndex = languageIndex;
+    qtTranslation_.Apply(languageIndex);
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese"), languageIndex == 1);
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), languageIndex == 0);
     RefreshMainFace();

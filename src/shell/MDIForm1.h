@@ -2,6 +2,7 @@
 
 #include "editors/ChannelForm.h"
 #include "files/FileCommandUi.h"
+#include "shell/QtTranslation.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -82,6 +83,7 @@ private:
     MainStatusBar *statusBar_ = nullptr;
     QMdiArea *mdiArea_ = nullptr;
     QSerialPort MSComm1;
+    QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
     std::unique_ptr<FileCommands> files_;
