@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace linktest;
 
 namespace {
@@ -145,8 +148,14 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
         ASSERT_TRUE(sim.start()) << sim.log().toStdString();
         const QString out = dir.filePath("out.dat");
         const bool read = QByteArray(c.verb) == "read";
+        // Holding the device open keeps its number taken once the simulator has
+        // closed the line, so a simulator of a test running beside this one
+        // cannot get the same device and answer the retry.
+        const int holdDevice = c.retries > 0 ? ::open(qPrintable(sim.devicePath()), O_RDWR | O_NOCTTY) : -1;
         const CliRun run = RunCli({c.verb, "--retries", QString::number(c.retries), "--port", sim.devicePath(),
                                    read ? out : in});
+        if (holdDevice >= 0)
+            ::close(holdDevice);
         EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString("zqp3-cli %1: %2").arg(c.verb, c.says))) << run.err.toStdString();
         // The whole run, start-up and the frames before the fault included.

@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 
 using namespace linktest;
@@ -304,14 +307,17 @@ TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
         QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
         ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
         answerer.watch(dialog);
-        EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
         const bool lineGone = QByteArray(c.fault).startsWith("close");
-        // Where the line is gone, Cancel cannot send "DONE" and says why (a
-        // test running beside this one may have taken the freed device name
-        // by then, so the second box is not required).
-        ASSERT_GE(answerer.seen.size(), 1);
-        ASSERT_LE(answerer.seen.size(), lineGone ? 2 : 1);
-        if (answerer.seen.size() == 2) {
+        // Holding the device open keeps its number taken once the simulator has
+        // closed the line, so a simulator of a test running beside this one
+        // cannot get the same device and answer the Cancel.
+        const int holdDevice = lineGone ? ::open(qPrintable(sim.devicePath()), O_RDWR | O_NOCTTY) : -1;
+        EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+        if (holdDevice >= 0)
+            ::close(holdDevice);
+        // Where the line is gone, Cancel cannot send "DONE" and says why.
+        ASSERT_EQ(answerer.seen.size(), lineGone ? 2u : 1u);
+        if (lineGone) {
             EXPECT_EQ(answerer.seen[1].icon, QMessageBox::Warning);
             EXPECT_TRUE(answerer.seen[1].text.startsWith("cannot open " + sim.devicePath()))
                 << answerer.seen[1].text.toStdString();
