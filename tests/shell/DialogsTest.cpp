@@ -28,30 +28,6 @@ QStringList Entries(const QComboBox *combo)
 const QStringList kVhfBands = {QStringLiteral("136 - 150(MHz)"), QStringLiteral("136 - 174(MHz)"),
                                QStringLiteral("150 - 174(MHz)"), QStringLiteral("216 - 223(MHz)")};
 
-struct QuestionSeen {
-    int count = 0;
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
-
-// Answers the model-change question (if it comes) with `answer`, recording it.
-void AnswerQuestion(QWidget *dialog, QuestionSeen &seen, QMessageBox::StandardButton answer)
-{
-    WhenModal([&seen, answer](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-        ++seen.count;
-        seen.caption = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.defaultButton = box->standardButton(box->defaultButton());
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    }, dialog);
-}
-
 class ModelDialogTest : public MainWindowFixture {
 protected:
     // Opens the dialog through its tool and runs `use` on it while it is shown.
@@ -83,7 +59,7 @@ TEST_F(ModelDialogTest, OpensOnTheStoredModelAndOkWithoutChangeAsksNothing)
     Start();
     PutAChannelIntoTheImage();
     const MemoryImage before = state_.RadioImage;
-    QuestionSeen seen;
+    BoxSeen seen;
     WithDialog([&](frmModel &dialog) {
         EXPECT_EQ(dialog.windowTitle(), LoadText(0, 1368));
         EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Model :"));
@@ -95,7 +71,7 @@ TEST_F(ModelDialogTest, OpensOnTheStoredModelAndOkWithoutChangeAsksNothing)
         EXPECT_EQ(dialog.CboModel[0]->currentText(), QStringLiteral("ZQ-P3(UHF)"));
         EXPECT_EQ(dialog.CboModel[1]->count(), 9);
         EXPECT_EQ(dialog.CboModel[1]->currentText(), QStringLiteral("400 - 470(MHz)"));
-        AnswerQuestion(&dialog, seen, QMessageBox::Ok);
+        AnswerBox(seen, QMessageBox::Ok, &dialog);
         QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
     });
@@ -113,14 +89,14 @@ TEST_F(ModelDialogTest, ChoosingVhfRefillsBandsAndOkClearsTheImageWithTheNewMode
     state_.BandLow = 120; // the confirmed change resets the band limits
     const MemoryImage baseline = state_.BaselineImage;
     Click("miProgram", "miCH-Information"); // hidden: the change shows it again
-    QuestionSeen seen;
+    BoxSeen seen;
     WithDialog([&](frmModel &dialog) {
         dialog.CboModel[0]->setFocus();
         QTest::keyClick(dialog.CboModel[0], Qt::Key_Up);
         EXPECT_EQ(dialog.CboModel[0]->currentText(), QStringLiteral("ZQ-P3(VHF)"));
         EXPECT_EQ(Entries(dialog.CboModel[1]), kVhfBands);
         EXPECT_EQ(dialog.CboModel[1]->currentText(), QStringLiteral("136 - 150(MHz)"));
-        AnswerQuestion(&dialog, seen, QMessageBox::Ok);
+        AnswerBox(seen, QMessageBox::Ok, &dialog);
         QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
     });
@@ -146,13 +122,13 @@ TEST_F(ModelDialogTest, ChoosingVhfRefillsBandsAndOkClearsTheImageWithTheNewMode
 TEST_F(ModelDialogTest, UhfLastButOneBandIsCodeFive)
 {
     Start();
-    QuestionSeen seen;
+    BoxSeen seen;
     WithDialog([&](frmModel &dialog) {
         dialog.CboModel[1]->setFocus();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(dialog.CboModel[1], Qt::Key_Down);
         EXPECT_EQ(dialog.CboModel[1]->currentText(), QStringLiteral("450 - 490(MHz)"));
-        AnswerQuestion(&dialog, seen, QMessageBox::Ok);
+        AnswerBox(seen, QMessageBox::Ok, &dialog);
         QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
     });
     EXPECT_EQ(seen.count, 1);
@@ -166,12 +142,12 @@ TEST_F(ModelDialogTest, CancelInTheQuestionKeepsTheDialogAndAskingAgainWorks)
     Start();
     PutAChannelIntoTheImage();
     const MemoryImage before = state_.RadioImage;
-    QuestionSeen first;
-    QuestionSeen second;
+    BoxSeen first;
+    BoxSeen second;
     WithDialog([&](frmModel &dialog) {
         dialog.CboModel[0]->setFocus();
         QTest::keyClick(dialog.CboModel[0], Qt::Key_Up);
-        AnswerQuestion(&dialog, first, QMessageBox::Cancel);
+        AnswerBox(first, QMessageBox::Cancel, &dialog);
         QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(state_.ModelCode, 4);
@@ -196,11 +172,11 @@ TEST_F(ModelDialogTest, CodeFifteenFromTheStoreShowsCodeFourAndOkAsks)
     WriteSetting(QStringLiteral("Model"), QStringLiteral("255"));
     Start();
     ASSERT_EQ(state_.ModelCode, 15);
-    QuestionSeen seen;
+    BoxSeen seen;
     WithDialog([&](frmModel &dialog) {
         EXPECT_EQ(dialog.CboModel[0]->currentText(), QStringLiteral("ZQ-P3(UHF)"));
         EXPECT_EQ(dialog.CboModel[1]->currentText(), QStringLiteral("400 - 470(MHz)"));
-        AnswerQuestion(&dialog, seen, QMessageBox::Ok);
+        AnswerBox(seen, QMessageBox::Ok, &dialog);
         QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
     });
     EXPECT_EQ(seen.count, 1);
@@ -212,7 +188,7 @@ TEST_F(ModelDialogTest, CaptionsAndQuestionFollowTheLanguage)
 {
     WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
     Start();
-    QuestionSeen seen;
+    BoxSeen seen;
     WithDialog([&](frmModel &dialog) {
         EXPECT_EQ(dialog.windowTitle(), LoadText(1, 1368));
         EXPECT_EQ(dialog.Label1->text(), LoadText(1, 1369) + QStringLiteral(" :"));
@@ -222,7 +198,7 @@ TEST_F(ModelDialogTest, CaptionsAndQuestionFollowTheLanguage)
         EXPECT_NE(dialog.windowTitle(), LoadText(0, 1368));
         dialog.CboModel[0]->setFocus();
         QTest::keyClick(dialog.CboModel[0], Qt::Key_Up);
-        AnswerQuestion(&dialog, seen, QMessageBox::Cancel);
+        AnswerBox(seen, QMessageBox::Cancel, &dialog);
         QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
     });
     ASSERT_EQ(seen.count, 1);

@@ -18,14 +18,6 @@
 
 namespace {
 
-struct BoxSeen {
-    int count = 0;
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
-
 struct DialogSeen {
     int count = 0;
     QString title, presetName;
@@ -66,25 +58,6 @@ protected:
         form.SaveCHData();
         EXPECT_NE(scratch.RadioImage.at(0, 0), 0xFF);
         return scratch.RadioImage;
-    }
-
-    // Answers the next message box with `answer` (a key or a button).
-    void AnswerBox(BoxSeen &seen, QMessageBox::StandardButton button, QWidget *after = nullptr)
-    {
-        WhenModal([&seen, button](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-            ++seen.count;
-            seen.caption = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            seen.buttons = box->standardButtons();
-            seen.defaultButton = box->standardButton(box->defaultButton());
-            if (button == QMessageBox::NoButton)
-                QTest::keyClick(box, Qt::Key_Return); // the default button
-            else
-                QTest::mouseClick(box->button(button), Qt::LeftButton);
-        }, after);
     }
 
     // Answers the next file dialog: types `path` and Enter, or Esc when empty.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -143,4 +144,22 @@ PortEnvironment::~PortEnvironment()
         else
             qunsetenv(name.constData());
     }
+}
+
+void AnswerBox(BoxSeen &seen, QMessageBox::StandardButton button, QWidget *ignore)
+{
+    WhenModal([&seen, button](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        ++seen.count;
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->standardButton(box->defaultButton());
+        if (button == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+    }, ignore);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,20 @@ class QWidget;
 // is rejected so nothing hangs.
 void WhenModal(std::function<void(QWidget *)> answer, QWidget *ignore = nullptr,
                int timeoutMs = 5000);
+
+// What a message box showed, for the checks after it was answered.
+struct BoxSeen {
+    int count = 0;
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Answers the next message box (other than `ignore`) with a click on
+// `button`, or with Enter (its default button) when `button` is NoButton,
+// recording what it showed in `seen`.
+void AnswerBox(BoxSeen &seen, QMessageBox::StandardButton button, QWidget *ignore = nullptr);
 
 // Stops every WhenModal still waiting (a test that expects no modal window
 // leaves one behind); the fixtures call it when a test ends.
