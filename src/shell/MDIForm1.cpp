@@ -378,33 +378,37 @@ FileCommandUi::Answer MDIForm1::ShowMessage(const Message &message)
     return buttons.testFlag(QMessageBox::Cancel) ? Answer::Cancel : Answer::Ok;
 }
 
-std::optional<QString> MDIForm1::ChooseOpenFile(const QString &filter)
+namespace {
+// The common file dialog dlgFile, Qt's own so every desktop shows the same one.
+std::optional<QString> RunFileDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode acceptMode,
+                                     const QString &filter, const QString &presetName = {})
 {
-    if (pendingOpenPath_)
-        return pendingOpenPath_;
-    QFileDialog dialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, 1003)));
+    QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("dlgFile"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(acceptMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
+    if (!presetName.isEmpty())
+        dialog.selectFile(presetName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+} // namespace
+
+std::optional<QString> MDIForm1::ChooseOpenFile(const QString &filter)
+{
+    if (pendingOpenPath_)
+        return pendingOpenPath_;
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, 1003)), QFileDialog::AcceptOpen,
+                         filter);
+}
 
 std::optional<QString> MDIForm1::ChooseSaveFile(const QString &presetName, const QString &filter)
 {
-    QFileDialog dialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, 1005)));
-    dialog.setObjectName(QStringLiteral("dlgFile"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.selectFile(presetName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, 1005)), QFileDialog::AcceptSave,
+                         filter, presetName);
 }
 
 void MDIForm1::RefreshChannel()
