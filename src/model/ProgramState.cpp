@@ -1,6 +1,6 @@
 #include "model/ProgramState.h"
 
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <algorithm>
 

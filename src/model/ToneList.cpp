@@ -1,6 +1,6 @@
 #include "model/ToneList.h"
 
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <iterator>
 

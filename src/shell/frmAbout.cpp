@@ -1,6 +1,6 @@
 #include "shell/frmAbout.h"
 
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <QFrame>
 #include <QGuiApplication>

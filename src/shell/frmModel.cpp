@@ -1,8 +1,8 @@
 #include "shell/frmModel.h"
 
 #include "model/ProgramState.h"
-#include "shell/ModelCodes.h"
-#include "shell/StringTable.h"
+#include "model/ModelCodes.h"
+#include "texts/StringTable.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "shell/frmPreview.h"
 
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <QPalette>
 #include <QRegularExpression>

@@ -2,11 +2,11 @@
 // Message boxes are answered by a timer that sends keys to the active modal
 // widget, as a user would.
 #include "link/LinkFixtures.h"
-#include "link/frmClone.h"
+#include "clonewindow/frmClone.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 #include "link/Handshake.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "support/RadioSim.h"
 #include "support/TestSettings.h"
 

@@ -5,9 +5,9 @@
 #include "files/DataFile.h"
 #include "link/PortProbe.h"
 #include "shell/MainStatusBar.h"
-#include "shell/ModelCodes.h"
+#include "model/ModelCodes.h"
 #include "shell/frmModel.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "link/PortProbe.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
-#include "shell/ModelCodes.h"
-#include "shell/PersistedSettings.h"
-#include "shell/SettingsStore.h"
+#include "model/ModelCodes.h"
+#include "settings/PersistedSettings.h"
+#include "settings/SettingsStore.h"
 #include "support/TestSettings.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "files/AtomicWrite.h"
 #include "files/DataFile.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 namespace {
 constexpr int kTextIncorrectFileType = 1319;

@@ -1,4 +1,4 @@
-#include "shell/ModelCodes.h"
+#include "model/ModelCodes.h"
 
 #include "model/MemoryImage.h"
 

@@ -1,4 +1,4 @@
-#include "editors/ChannelSheet.h"
+#include "channels/ChannelSheet.h"
 
 #include "model/ProgramState.h"
 

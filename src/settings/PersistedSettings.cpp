@@ -1,4 +1,4 @@
-#include "shell/PersistedSettings.h"
+#include "settings/PersistedSettings.h"
 
 #include "model/ProgramState.h"
 

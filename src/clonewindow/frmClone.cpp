@@ -1,9 +1,9 @@
-#include "link/frmClone.h"
+#include "clonewindow/frmClone.h"
 
 #include "link/HandshakeSetting.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QLabel>
 #include <QMessageBox>
