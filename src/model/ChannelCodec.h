@@ -77,6 +77,8 @@ void EncodeFreq(ProgramState &state, int n, const QString &which, const QString 
 // row's receive text (grid.ReceiveText(CurrentRow)), any other column the text
 // unchanged.
 QString NormalizeFreqText(const ProgramState &state, const GridTexts &grid, const QString &text);
+// The same rule for the grid cell (currentRow, currentCol) the caller names.
+QString NormalizeFreqText(const GridTexts &grid, int currentRow, int currentCol, const QString &text);
 
 // The value of the leading decimal number of text (digits with at most one
 // decimal point), 0 when the text starts with none.
