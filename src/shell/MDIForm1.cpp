@@ -199,7 +199,7 @@ void MDIForm1::ToolClick(const QString &tool)
                && tool.at(6) >= QLatin1Char('1') && tool.at(6) <= QLatin1Char('4')) {
         SelectPort(tool.at(6).unicode() - '0');
     } else if (tool == QLatin1String("miBatchEdit")) {
-        NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1346)));
+        ToggleBatchEdit();
     } else if (tool == QLatin1String("miFunctionSet")) {
         NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1371)));
     } else if (tool == QLatin1String("miCH-Information")) {
@@ -248,6 +248,25 @@ void MDIForm1::ToggleChannelForm()
         ShowChannelForm();
         bar_->SetChecked(band, tool, true);
     }
+}
+
+void MDIForm1::ToggleBatchEdit()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miBatchEdit");
+    if (bar_->IsChecked(band, tool)) {
+        if (batchForm_)
+            batchForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (!channelForm_)
+        return;
+    batchForm_ = new FrmBatch(state_, *channelForm_);
+    connect(batchForm_, &FrmBatch::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    batchForm_->ShowIn(*mdiArea_);
+    bar_->SetChecked(band, tool, true);
 }
 
 void MDIForm1::ShowChannelForm()
