@@ -357,9 +357,9 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
 }
 
-// The windows of later releases (optional features, batch edit, test mode,
-// memory map) say so in a box that names them in the current language; their
-// tools stay unmarked.
+// The windows of later releases (optional features, test mode, memory map)
+// say so in a box that names them in the current language; their tools stay
+// unmarked.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
     WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
@@ -381,7 +381,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         return text;
     };
     EXPECT_TRUE(said([&] { Click("miProgram", "miFunctionSet"); }).startsWith(QStringLiteral("可选功能")));
-    EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
     EXPECT_TRUE(said([&] { Click("miSetup", "miTestMode"); }).startsWith(QStringLiteral("调试模式")));
     // The memory map is asked for by the maintenance gesture on the channel
     // editor's hidden button.
@@ -397,7 +396,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
     EXPECT_FALSE(memoryMap.contains(QLatin1Char('&')));
 
     EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
-    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }
 
 // For each command: whether it stores the grid first, and how to close what
@@ -432,7 +430,9 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
         {"miProgram", "miFunctionSet", false, true},
-        {"miProgram", "miBatchEdit", false, true},
+        // Not the dispatcher: the channel editor stores its grid itself when
+        // the batch edit window takes over as the active child window.
+        {"miProgram", "miBatchEdit", true, false},
         {"miSetup", "miTestMode", false, true},
     };
     for (const DispatchCase &c : cases) {
