@@ -16,9 +16,9 @@ class GridTexts;
 namespace BatchFields {
 
 // The transmit offset field's limit: an offset at or above it becomes the
-// limit minus 0.005 MHz. 100 MHz is wider than any split a single-band radio
-// of the model list can use (the widest band spans 180 MHz, the usual ones
-// 14 to 80 MHz), so every real repeater or cross-system offset fits.
+// limit minus 0.005 MHz. Below 100 MHz fit the repeater splits in use on VHF
+// and UHF (600 kHz to 10 MHz) and the distance between the ends of every band
+// of the model list but the 180 MHz wide 470 - 650 MHz one.
 constexpr int OffsetLimitMHz = 100;
 
 // The step fields' (kHz) and interval fields' (tone positions) upper ends.
