@@ -208,6 +208,15 @@ TEST(BatchGenerator, TonePositionsStepAndWrapAtBothEnds)
              v.decodeInterval = "1";
          },
          {{49, 49}, {50, 50}, {51, 51}, {52, 52}}},
+        {"a range of one channel gets the start tones",
+         [](BatchValues &v) {
+             v.decodePosition = 7;
+             v.decodeInterval = "3";
+             v.encodeSameAsDecode = false;
+             v.encodePosition = 200;
+             v.encodeInterval = "5";
+         },
+         {{7, 200}}},
         {"interval 0: every channel on the start tone",
          [](BatchValues &v) {
              v.decodePosition = 100;
