@@ -15,10 +15,7 @@ int WholeValue(const QString &text)
     return static_cast<int>(std::min(Val(text), 1e9));
 }
 
-bool RangeTakesDigit(const QString &text, int channelCount)
-{
-    return WholeValue(text) <= channelCount;
-}
+bool RangeTakesDigit(const QString &text, int channelCount) { return WholeValue(text) <= channelCount; }
 
 QString RangeAfterChange(const QString &text, int channelCount)
 {
@@ -51,10 +48,7 @@ RangePair ValidateRange(const QString &firstText, const QString &lastText, bool 
     return pair;
 }
 
-bool StepTakesKey(const QString &text)
-{
-    return Val(text) <= StepMaxKHz;
-}
+bool StepTakesKey(const QString &text) { return Val(text) <= StepMaxKHz; }
 
 QString StepAfterChange(const QString &text)
 {
@@ -68,10 +62,7 @@ QString ValidateStep(const QString &text, const GridTexts &grid, int currentRow,
     return SingleText(static_cast<float>(Val(mhz)) * 1000.0f);
 }
 
-bool IntervalTakesDigit(const QString &text)
-{
-    return WholeValue(text) <= IntervalMax;
-}
+bool IntervalTakesDigit(const QString &text) { return WholeValue(text) <= IntervalMax; }
 
 QString IntervalAfterChange(const QString &text)
 {
@@ -90,8 +81,7 @@ QString ValidateInterval(const QString &text)
     return QString::number(std::min(WholeValue(text), IntervalMax));
 }
 
-FrequencyEntry ValidateOffset(const QString &text, const GridTexts &grid, int currentRow,
-                              int currentCol)
+FrequencyEntry ValidateOffset(const QString &text, const GridTexts &grid, int currentRow, int currentCol)
 {
     if (Val(text) >= OffsetLimitMHz)
         return {FormatFreq(OffsetLimitMHz - 0.005), true};

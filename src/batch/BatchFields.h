@@ -70,8 +70,7 @@ QString ValidateInterval(const QString &text);
 // --- transmit offset (MHz) --------------------------------------------------
 // At or above the limit: the limit minus 0.005 MHz and a warning due;
 // otherwise snapped by NormalizeFreqText for the grid cell.
-FrequencyEntry ValidateOffset(const QString &text, const GridTexts &grid, int currentRow,
-                              int currentCol);
+FrequencyEntry ValidateOffset(const QString &text, const GridTexts &grid, int currentRow, int currentCol);
 
 // --- channel name -----------------------------------------------------------
 // The character a typed key puts into the name: a NameAlphabet symbol, lower

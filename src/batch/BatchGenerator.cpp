@@ -45,10 +45,7 @@ float SingleOf(const QString &text) { return static_cast<float>(Val(text)); }
 float Direction(bool ascending) { return ascending ? 1.0f : -1.0f; }
 } // namespace
 
-double DrawToneFraction()
-{
-    return QRandomGenerator::global()->generateDouble();
-}
+double DrawToneFraction() { return QRandomGenerator::global()->generateDouble(); }
 
 void ApplyBatch(const BatchValues &values, int bandLow, int bandHigh, BatchGrid &grid,
                 const UniformDraw &draw)
@@ -71,7 +68,8 @@ void ApplyBatch(const BatchValues &values, int bandLow, int bandHigh, BatchGrid 
     const float receiveStep = Direction(values.receiveAscending) * (SingleOf(values.receiveStep) / 1000.0f);
     const float offset = Direction(values.offsetPlus) * SingleOf(values.offset);
     float t = SingleOf(values.transmitStart);
-    const float transmitStep = Direction(values.transmitAscending) * (SingleOf(values.transmitStep) / 1000.0f);
+    const float transmitStep =
+        Direction(values.transmitAscending) * (SingleOf(values.transmitStep) / 1000.0f);
     int d = values.decodePosition;
     const int decodeStep = (values.decodeAscending ? 1 : -1) * static_cast<int>(Val(values.decodeInterval));
     int e = values.encodePosition;
@@ -90,12 +88,8 @@ void ApplyBatch(const BatchValues &values, int bandLow, int bandHigh, BatchGrid 
 
         QString transmit;
         switch (values.transmit) {
-        case BatchTransmit::SameAsReceive:
-            transmit = receive;
-            break;
-        case BatchTransmit::Offset:
-            transmit = snapped(StepInBand(r, offset, bandLow, bandHigh));
-            break;
+        case BatchTransmit::SameAsReceive: transmit = receive; break;
+        case BatchTransmit::Offset: transmit = snapped(StepInBand(r, offset, bandLow, bandHigh)); break;
         case BatchTransmit::OwnStart:
             transmit = values.transmitStart;
             if (o > 0) {

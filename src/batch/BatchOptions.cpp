@@ -1,11 +1,14 @@
 #include "batch/BatchOptions.h"
 
 #include "model/ChannelCodec.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
 #include <array>
 
 namespace {
+using namespace TextId;
+
 struct OptionList {
     int control;
     int column;
@@ -14,23 +17,18 @@ struct OptionList {
     std::array<int, 3> entryIds; // 0 ends a list of two
 };
 
-constexpr int IdBeatShift = 1131;
-
 // Beat shift 1 and 2 are the label's text followed by the digit.
 constexpr std::array<OptionList, BatchOption::Count> kLists = {{
-    {0, ChannelColumn::Bandwidth, 1128, 0, {1145, 1146, 0}},           // Wide, Narrow
-    {1, ChannelColumn::ScanAdd, 1132, 0, {1151, 1152, 0}},             // Yes, No
-    {2, ChannelColumn::Power, 1127, 0, {1147, 1148, 0}},               // High, Low
-    {3, ChannelColumn::BusyLockout, 1129, 1, {1149, 1150, 0}},         // On, Off
-    {6, ChannelColumn::BeatShift, IdBeatShift, 0, {1150, IdBeatShift, IdBeatShift}},
-    {7, ChannelColumn::Vox, 1382, 1, {1149, 1150, 0}},                 // On, Off
-    {8, ChannelColumn::OptionSignalling, 1383, 0, {1150, 1384, 1385}}, // Off, Compand, Scramble
+    {0, ChannelColumn::Bandwidth, HeaderBandwidth, 0, {Wide, Narrow, 0}},
+    {1, ChannelColumn::ScanAdd, HeaderScanAdd, 0, {Yes, No, 0}},
+    {2, ChannelColumn::Power, HeaderPower, 0, {High, Low, 0}},
+    {3, ChannelColumn::BusyLockout, HeaderBusyLockout, 1, {On, Off, 0}},
+    {6, ChannelColumn::BeatShift, HeaderBeatShift, 0, {Off, BeatShift, BeatShift}},
+    {7, ChannelColumn::Vox, HeaderVox, 1, {On, Off, 0}},
+    {8, ChannelColumn::OptionSignalling, HeaderOption, 0, {Off, Compand, Scramble}},
 }};
 
-const OptionList &listOf(int option)
-{
-    return kLists.at(static_cast<size_t>(option));
-}
+const OptionList &listOf(int option) { return kLists.at(static_cast<size_t>(option)); }
 } // namespace
 
 int BatchOptionControl(int option) { return listOf(option).control; }

@@ -20,9 +20,9 @@ struct BatchValues {
     int firstChannel = 1; // FirstChannel, LastChannel: 0 when a field is empty
     int lastChannel = 128;
 
-    QString receiveStart;            // TxtBatch1(1), MHz
+    QString receiveStart;                      // TxtBatch1(1), MHz
     QString receiveStep = QStringLiteral("0"); // TxtBatch2(1), kHz
-    bool receiveAscending = true;    // OptBatch2A
+    bool receiveAscending = true;              // OptBatch2A
 
     BatchTransmit transmit = BatchTransmit::SameAsReceive;
     QString offset = QStringLiteral("0.00000"); // TxtBatch1(2), MHz

@@ -10,6 +10,7 @@
 #include "model/NameAlphabet.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
+#include "texts/StringIds.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -74,8 +75,8 @@ constexpr qreal kSmallestPointSize = 7;
 // The option lists from top to bottom: TX Power, W/N, Scan Add, Beat Shift,
 // BCL, VOX, OPTION.
 constexpr std::array<int, BatchOption::Count> kOptionRows = {
-    BatchOption::Power,     BatchOption::Bandwidth, BatchOption::ScanAdd,         BatchOption::BeatShift,
-    BatchOption::BusyLockout, BatchOption::Vox,     BatchOption::OptionSignalling};
+    BatchOption::Power,       BatchOption::Bandwidth, BatchOption::ScanAdd,         BatchOption::BeatShift,
+    BatchOption::BusyLockout, BatchOption::Vox,       BatchOption::OptionSignalling};
 
 bool IsEnter(const QKeyEvent *key)
 {
@@ -95,7 +96,7 @@ bool IsFocusLossOfTheWindow(const QFocusEvent *event)
 // The channel editor's grid as the batch fill sees it.
 class ChannelFormCells : public BatchGrid {
 public:
-    ChannelFormCells(const ProgramState &state, ChannelForm &form) : state_(state), form_(&form) {}
+    ChannelFormCells(const ProgramState &state, ChannelForm &form) : state_(state), form_(&form) { }
 
     QString ReceiveText(int row) const override { return form_ ? form_->ReceiveText(row) : QString(); }
     QString TransmitText(int row) const override { return form_ ? form_->TransmitText(row) : QString(); }
@@ -206,10 +207,7 @@ FrmBatch::FrmBatch(ProgramState &state, ChannelForm &channels, QWidget *parent)
 
 FrmBatch::~FrmBatch() = default;
 
-int FrmBatch::Twips(int twips) const
-{
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
-}
+int FrmBatch::Twips(int twips) const { return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0)); }
 
 void FrmBatch::BuildWindow()
 {
@@ -334,18 +332,33 @@ void FrmBatch::BuildWindow()
 
 void FrmBatch::ConnectRules()
 {
-    connect(OptBatch1[0], &QRadioButton::toggled, this, [this](bool on) { if (on) RangeOptionChosen(0); });
-    connect(OptBatch1[1], &QRadioButton::toggled, this, [this](bool on) { if (on) RangeOptionChosen(1); });
+    connect(OptBatch1[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RangeOptionChosen(0);
+    });
+    connect(OptBatch1[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RangeOptionChosen(1);
+    });
     for (int i = 0; i < 3; ++i) {
-        connect(OptBatch3[static_cast<size_t>(i)], &QRadioButton::toggled, this,
-                [this, i](bool on) { if (on) TransmitOptionChosen(i); });
+        connect(OptBatch3[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                TransmitOptionChosen(i);
+        });
     }
-    connect(OptBatch5[0], &QRadioButton::toggled, this, [this](bool on) { if (on) EncodeOptionChosen(0); });
-    connect(OptBatch5[1], &QRadioButton::toggled, this, [this](bool on) { if (on) EncodeOptionChosen(1); });
+    connect(OptBatch5[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            EncodeOptionChosen(0);
+    });
+    connect(OptBatch5[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            EncodeOptionChosen(1);
+    });
     connect(ChkBatch4, &QCheckBox::toggled, this, &FrmBatch::DecodeRandomToggled);
     connect(ChkBatch5, &QCheckBox::toggled, this, &FrmBatch::EncodeRandomToggled);
 
-    for (QLineEdit *field : {TxtBatch0[0], TxtBatch0[1], TxtBatch2[1], TxtBatch2[2], TxtBatch3[1], TxtBatch3[2]})
+    for (QLineEdit *field :
+         {TxtBatch0[0], TxtBatch0[1], TxtBatch2[1], TxtBatch2[2], TxtBatch3[1], TxtBatch3[2]})
         connect(field, &QLineEdit::textChanged, this, [this, field] { FieldChanged(field); });
 }
 
@@ -365,45 +378,46 @@ void FrmBatch::FillLists()
 
 void FrmBatch::RefreshBatchFace()
 {
+    using namespace TextId;
     auto text = [this](int id) { return state_.LoadText(id); };
     const QString mhz = QStringLiteral("(Mhz)");
     const QString khz = QStringLiteral("(KHz)");
     const QString colon = QStringLiteral(":");
-    setWindowTitle(text(1346));
-    Command1[0]->setText(text(1347));
-    Command1[1]->setText(text(1348));
+    setWindowTitle(text(BatchEditName));
+    Command1[0]->setText(text(BatchApply));
+    Command1[1]->setText(text(BatchClose));
 
-    lblBatch1[0]->setText(text(1351));
-    OptBatch1[0]->setText(text(1244) + text(1352));
-    OptBatch1[1]->setText(text(1353) + text(1352));
-    lblBatch1[1]->setText(text(1354) + text(1352));
+    lblBatch1[0]->setText(text(Area));
+    OptBatch1[0]->setText(text(All) + text(Channel));
+    OptBatch1[1]->setText(text(From) + text(Channel));
+    lblBatch1[1]->setText(text(To) + text(Channel));
 
-    lblBatch2[0]->setText(text(1121) + colon);
-    lblBatch2[1]->setText(text(1356) + text(1355) + mhz);
-    lblBatch2[2]->setText(text(1262) + text(1357) + khz);
+    lblBatch2[0]->setText(text(HeaderReceive) + colon);
+    lblBatch2[1]->setText(text(Incept) + text(Freq) + mhz);
+    lblBatch2[2]->setText(text(Rx) + text(Step) + khz);
 
-    lblBatch3[0]->setText(text(1122) + colon);
-    OptBatch3[0]->setText(text(1360));
-    OptBatch3[1]->setText(text(1361) + mhz);
-    OptBatch3[2]->setText(text(1356) + text(1355) + mhz);
-    lblBatch3[3]->setText(text(1263) + text(1357) + khz);
-    OptBatch3A[0]->setText(text(1362));
-    OptBatch3A[1]->setText(text(1363));
+    lblBatch3[0]->setText(text(HeaderTransmit) + colon);
+    OptBatch3[0]->setText(text(Default));
+    OptBatch3[1]->setText(text(OffsetFreq) + mhz);
+    OptBatch3[2]->setText(text(Incept) + text(Freq) + mhz);
+    lblBatch3[3]->setText(text(Tx) + text(Step) + khz);
+    OptBatch3A[0]->setText(text(Plus));
+    OptBatch3A[1]->setText(text(Minus));
 
-    lblBatch4[0]->setText(text(1364) + colon);
-    lblBatch4[1]->setText(text(1356));
-    lblBatch4[2]->setText(text(1366));
-    ChkBatch4->setText(text(1367));
+    lblBatch4[0]->setText(text(DecodeTitle) + colon);
+    lblBatch4[1]->setText(text(Incept));
+    lblBatch4[2]->setText(text(Interval));
+    ChkBatch4->setText(text(Random));
 
-    lblBatch5[0]->setText(text(1365) + colon);
-    OptBatch5[0]->setText(text(1360));
-    OptBatch5[1]->setText(text(1356));
-    lblBatch5[2]->setText(text(1366));
-    ChkBatch5->setText(text(1367));
+    lblBatch5[0]->setText(text(EncodeTitle) + colon);
+    OptBatch5[0]->setText(text(Default));
+    OptBatch5[1]->setText(text(Incept));
+    lblBatch5[2]->setText(text(Interval));
+    ChkBatch5->setText(text(Random));
 
     for (auto *pair : {&OptBatch2A, &OptBatch3B, &OptBatch4A, &OptBatch5A}) {
-        (*pair)[0]->setText(text(1358));
-        (*pair)[1]->setText(text(1359));
+        (*pair)[0]->setText(text(Ascending));
+        (*pair)[1]->setText(text(Descending));
     }
 
     for (int option = 0; option < BatchOption::Count; ++option) {
@@ -413,9 +427,9 @@ void FrmBatch::RefreshBatchFace()
         for (int i = 0; i < CboBatch6[control]->count() && i < entries.size(); ++i)
             CboBatch6[control]->setItemText(i, entries.at(i));
     }
-    lblBatch7->setText(text(1398) + colon);
+    lblBatch7->setText(text(HeaderAlias) + colon);
     for (QComboBox *list : CboBatch)
-        list->setItemText(0, text(1137));
+        list->setItemText(0, text(None));
 }
 
 // The widths are fixed in twips; the font shrinks (down to 7 points) until
@@ -427,11 +441,13 @@ void FrmBatch::UseFontThatFitsTheCaptions()
         int twips;
     };
     std::vector<Room> rooms = {
-        {lblBatch1[0], kOptionX - kTitleX}, {OptBatch1[0], 4200 - kOptionX}, {OptBatch1[1], 5640 - 4200},
-        {lblBatch1[1], 7800 - 6720},        {Label1, kLabelX - kRangeLabelX}, {Label2, kLabelX - kRangeLabelX},
-        {OptBatch3[0], kFieldX - kOptionX}, {OptBatch3[1], kFieldX - kOptionX}, {OptBatch3[2], kFieldX - kOptionX},
-        {OptBatch5[0], kFieldX - kOptionX}, {OptBatch5[1], kFieldX - kOptionX},
-        {ChkBatch4, kRandomWidth},          {ChkBatch5, kRandomWidth},
+        {lblBatch1[0], kOptionX - kTitleX}, {OptBatch1[0], 4200 - kOptionX},
+        {OptBatch1[1], 5640 - 4200},        {lblBatch1[1], 7800 - 6720},
+        {Label1, kLabelX - kRangeLabelX},   {Label2, kLabelX - kRangeLabelX},
+        {OptBatch3[0], kFieldX - kOptionX}, {OptBatch3[1], kFieldX - kOptionX},
+        {OptBatch3[2], kFieldX - kOptionX}, {OptBatch5[0], kFieldX - kOptionX},
+        {OptBatch5[1], kFieldX - kOptionX}, {ChkBatch4, kRandomWidth},
+        {ChkBatch5, kRandomWidth},
     };
     for (QLabel *title : {lblBatch2[0], lblBatch3[0], lblBatch4[0], lblBatch5[0]})
         rooms.push_back({title, kOptionX - kTitleX});
@@ -465,8 +481,8 @@ void FrmBatch::UseFontThatFitsTheCaptions()
 
 void FrmBatch::PlaceControls()
 {
-    const int rowHeight = std::max({TxtBatch7->sizeHint().height(), OptBatch1[0]->sizeHint().height(),
-                                    Twips(285)});
+    const int rowHeight =
+        std::max({TxtBatch7->sizeHint().height(), OptBatch1[0]->sizeHint().height(), Twips(285)});
     const int listHeight = std::max(CboBatch6[0]->sizeHint().height(), Twips(345));
     auto place = [&](QWidget *widget, int x, int y, int width, int height = -1) {
         widget->setGeometry(Twips(x), Twips(y), Twips(width), height < 0 ? rowHeight : height);
@@ -487,7 +503,8 @@ void FrmBatch::PlaceControls()
                            std::max(Twips(height), group->childrenRect().bottom() + 2));
     };
 
-    Picture1->setGeometry(Twips(kPanel.x()), Twips(kPanel.y()), Twips(kPanel.width()), Twips(kPanel.height()));
+    Picture1->setGeometry(Twips(kPanel.x()), Twips(kPanel.y()), Twips(kPanel.width()),
+                          Twips(kPanel.height()));
 
     place(lblBatch1[0], kTitleX, 120, kOptionX - kTitleX);
     place(OptBatch1[0], kOptionX, 120, 4200 - kOptionX);
@@ -562,7 +579,8 @@ void FrmBatch::PlaceControls()
     }
 
     // The panel plus the window's margins; never less than the controls.
-    const QSize panel = Picture1->geometry().united(Picture1->childrenRect().translated(Picture1->pos())).size();
+    const QSize panel =
+        Picture1->geometry().united(Picture1->childrenRect().translated(Picture1->pos())).size();
     setMinimumSize(Twips(kPanel.x()) + panel.width(), Twips(kPanel.y()) + panel.height());
 }
 
@@ -581,7 +599,8 @@ void FrmBatch::SetDefaults()
     TxtBatch7->clear();
     ChkBatch4->setChecked(false);
     for (int option = 0; option < BatchOption::Count; ++option)
-        CboBatch6[static_cast<size_t>(BatchOptionControl(option))]->setCurrentIndex(BatchOptionDefault(option));
+        CboBatch6[static_cast<size_t>(BatchOptionControl(option))]->setCurrentIndex(
+            BatchOptionDefault(option));
 
     // Selecting the default of every option group runs its enabling rule.
     for (auto *pair : {&OptBatch2A, &OptBatch3A, &OptBatch3B, &OptBatch4A, &OptBatch5A})
@@ -675,17 +694,10 @@ void FrmBatch::FieldChanged(QLineEdit *field)
     const QString text = field->text();
     QString corrected = text;
     switch (KindOf(field)) {
-    case Field::Range:
-        corrected = RangeAfterChange(text, state_.ChannelCount);
-        break;
-    case Field::Step:
-        corrected = StepAfterChange(text);
-        break;
-    case Field::Interval:
-        corrected = IntervalAfterChange(text);
-        break;
-    default:
-        return;
+    case Field::Range: corrected = RangeAfterChange(text, state_.ChannelCount); break;
+    case Field::Step: corrected = StepAfterChange(text); break;
+    case Field::Interval: corrected = IntervalAfterChange(text); break;
+    default: return;
     }
     if (corrected != text)
         field->setText(corrected); // changes it again, to what stays
@@ -724,15 +736,11 @@ bool FrmBatch::FieldKey(QLineEdit *field, QKeyEvent *key)
     const QChar ch = typed.at(0);
     const QString text = field->text();
     switch (kind) {
-    case Field::Range:
-        return !(IsDigit(ch) && RangeTakesDigit(text, state_.ChannelCount));
+    case Field::Range: return !(IsDigit(ch) && RangeTakesDigit(text, state_.ChannelCount));
     case Field::Start:
-    case Field::Offset:
-        return !(IsDigit(ch) || ch == QLatin1Char('.'));
-    case Field::Step:
-        return !((IsDigit(ch) || ch == QLatin1Char('.')) && StepTakesKey(text));
-    case Field::Interval:
-        return !(IsDigit(ch) && IntervalTakesDigit(text));
+    case Field::Offset: return !(IsDigit(ch) || ch == QLatin1Char('.'));
+    case Field::Step: return !((IsDigit(ch) || ch == QLatin1Char('.')) && StepTakesKey(text));
+    case Field::Interval: return !(IsDigit(ch) && IntervalTakesDigit(text));
     case Field::Name: {
         const std::optional<QChar> symbol = NameCharacter(ch);
         if (!symbol || (text.size() >= NameAliasLength && !field->hasSelectedText()))
@@ -753,7 +761,8 @@ void FrmBatch::ValidateField(QLineEdit *field)
     switch (KindOf(field)) {
     case Field::Range: {
         const bool first = field == TxtBatch0[0];
-        const RangePair pair = ValidateRange(TxtBatch0[0]->text(), TxtBatch0[1]->text(), first, state_.ChannelCount);
+        const RangePair pair =
+            ValidateRange(TxtBatch0[0]->text(), TxtBatch0[1]->text(), first, state_.ChannelCount);
         QLineEdit *other = first ? TxtBatch0[1] : TxtBatch0[0];
         other->setText(QString::number(first ? pair.last : pair.first));
         field->setText(QString::number(first ? pair.first : pair.last));
@@ -776,17 +785,15 @@ void FrmBatch::ValidateField(QLineEdit *field)
     case Field::Step:
         field->setText(ValidateStep(text, *cells_, state_.CurrentRow, state_.CurrentCol));
         return;
-    case Field::Interval:
-        field->setText(ValidateInterval(text));
-        return;
-    case Field::Name:
-        return;
+    case Field::Interval: field->setText(ValidateInterval(text)); return;
+    case Field::Name: return;
     }
 }
 
 void FrmBatch::Warn()
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("ZQ-P3"), state_.LoadText(1321), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("ZQ-P3"),
+                    state_.LoadText(TextId::FrequencyOutOfRange), QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -798,9 +805,9 @@ BatchValues FrmBatch::Values() const
     values.receiveStart = TxtBatch1[1]->text();
     values.receiveStep = TxtBatch2[1]->text();
     values.receiveAscending = OptBatch2A[0]->isChecked();
-    values.transmit = OptBatch3[0]->isChecked()   ? BatchTransmit::SameAsReceive
-                      : OptBatch3[1]->isChecked() ? BatchTransmit::Offset
-                                                  : BatchTransmit::OwnStart;
+    values.transmit = OptBatch3[0]->isChecked() ? BatchTransmit::SameAsReceive
+        : OptBatch3[1]->isChecked()             ? BatchTransmit::Offset
+                                                : BatchTransmit::OwnStart;
     values.offset = TxtBatch1[2]->text();
     values.offsetPlus = OptBatch3A[0]->isChecked();
     values.transmitStart = TxtBatch1[3]->text();
@@ -842,10 +849,7 @@ void FrmBatch::Command1Click(int index)
     outer->close();
 }
 
-void FrmBatch::Unload()
-{
-    OuterWindow()->close();
-}
+void FrmBatch::Unload() { OuterWindow()->close(); }
 
 QWidget *FrmBatch::OuterWindow()
 {
@@ -856,9 +860,11 @@ QWidget *FrmBatch::OuterWindow()
 
 QMdiSubWindow *FrmBatch::ShowIn(QMdiArea &area)
 {
-    QMdiSubWindow *sub = area.addSubWindow(this, Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const QSize designed(Twips(kPanel.width() + kWindowExtraWidth), Twips(kPanel.height() + kWindowExtraHeight));
+    QMdiSubWindow *sub = area.addSubWindow(this,
+                                           Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const QSize designed(Twips(kPanel.width() + kWindowExtraWidth),
+                         Twips(kPanel.height() + kWindowExtraHeight));
     sub->setFixedSize(designed.expandedTo(sub->minimumSizeHint()));
     sub->show();
     area.setActiveSubWindow(sub);

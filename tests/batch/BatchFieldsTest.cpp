@@ -4,6 +4,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/SingleText.h"
 #include "model/ChannelCodec.h"
+#include "texts/StringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ TEST(SingleText, SevenSignificantDigitsWithoutExponentOrTrailingZeros)
         float value;
         const char *text;
     } cases[] = {
-        {145.0125f, "145.0125"}, {145.00625f, "145.0063"}, {145.0f, "145"},     {550.0f, "550"},
-        {0.0125f, "0.0125"},     {0.00625f, "0.00625"},    {0.000001f, "0.000001"},
-        {0.0f, "0"},             {12345678.0f, "12345680"}, {99.995f, "99.995"},
+        {145.0125f, "145.0125"},   {145.00625f, "145.0063"}, {145.0f, "145"},         {550.0f, "550"},
+        {0.0125f, "0.0125"},       {0.00625f, "0.00625"},    {0.000001f, "0.000001"}, {0.0f, "0"},
+        {12345678.0f, "12345680"}, {99.995f, "99.995"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SingleText(c.value), c.text) << c.text;
@@ -45,8 +46,8 @@ TEST(BatchFields, RangeFieldsRewriteClampWrapAndKeepFirstNotAboveLast)
         int wantFirst;
         int wantLast;
     } cases[] = {
-        {"", "128", true, 1, 128},   {"0", "128", true, 1, 128},  {"50", "20", true, 50, 50},
-        {"50", "10", false, 10, 10}, {"5", "", false, 1, 1},      {"20", "50", true, 20, 50},
+        {"", "128", true, 1, 128},   {"0", "128", true, 1, 128},     {"50", "20", true, 50, 50},
+        {"50", "10", false, 10, 10}, {"5", "", false, 1, 1},         {"20", "50", true, 20, 50},
         {"20", "50", false, 20, 50}, {"200", "128", true, 128, 128}, {"9", "", true, 9, 9},
     };
     for (const auto &c : cases) {
@@ -74,9 +75,9 @@ TEST(BatchFields, StepsAreCappedAndSnappedAsFrequencies)
         int col;
         const char *shown;
     } cases[] = {
-        {"12.5", 1, 1, "12.5"},  {"6.25", 1, 1, "6.25"}, {"5", 1, 1, "5"},         {"7", 1, 1, "6.25"},
-        {"0", 1, 1, "0"},        {"", 1, 1, "0"},        {"1000", 1, 1, "1000"},   {"2000", 1, 1, "1000"},
-        {"7", 3, 2, "6.25"},     {"7", 4, 2, "5"},       {"7", 1, 5, "7"},         {"12.5", 4, 2, "15"},
+        {"12.5", 1, 1, "12.5"},   {"6.25", 1, 1, "6.25"}, {"5", 1, 1, "5"},       {"7", 1, 1, "6.25"},
+        {"0", 1, 1, "0"},         {"", 1, 1, "0"},        {"1000", 1, 1, "1000"}, {"2000", 1, 1, "1000"},
+        {"7", 3, 2, "6.25"},      {"7", 4, 2, "5"},       {"7", 1, 5, "7"},       {"12.5", 4, 2, "15"},
         {"0.001", 1, 5, "0.001"}, {"8.1", 4, 2, "10"},
     };
     for (const auto &c : cases) {
@@ -111,9 +112,9 @@ TEST(BatchFields, OffsetsBelowTheLimitSnapAndOthersStopJustUnderIt)
         const char *shown;
         bool warned;
     } cases[] = {
-        {"100", 1, "99.99500", true},     {"250", 1, "99.99500", true},  {"99.995", 1, "99.99500", false},
-        {"5", 1, "5.00000", false},       {"0.6", 1, "0.60000", false},  {"7.6031", 2, "7.60000", false},
-        {"7.6031", 1, "7.60500", false},  {"7.6031", 5, "7.6031", false}, {"", 1, "0.00000", false},
+        {"100", 1, "99.99500", true},    {"250", 1, "99.99500", true},   {"99.995", 1, "99.99500", false},
+        {"5", 1, "5.00000", false},      {"0.6", 1, "0.60000", false},   {"7.6031", 2, "7.60000", false},
+        {"7.6031", 1, "7.60500", false}, {"7.6031", 5, "7.6031", false}, {"", 1, "0.00000", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " at column " + std::to_string(c.col));
@@ -159,8 +160,8 @@ TEST(BatchOptions, EntriesAreTheChannelGridsTexts)
                 ChannelTexts texts = DecodeChannel(state, 1);
                 texts[ChannelColumn::Receive] = "145.00000";
                 texts[ChannelColumn::Transmit] = "145.00000";
-                texts[ChannelColumn::Decode] = state.LoadText(1137);
-                texts[ChannelColumn::Encode] = state.LoadText(1137);
+                texts[ChannelColumn::Decode] = state.LoadText(TextId::None);
+                texts[ChannelColumn::Encode] = state.LoadText(TextId::None);
                 for (int other = 0; other < BatchOption::Count; ++other)
                     texts[static_cast<size_t>(BatchOptionColumn(other))] =
                         BatchOptionEntries(other, language).at(BatchOptionDefault(other));

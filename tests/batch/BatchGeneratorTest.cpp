@@ -4,6 +4,7 @@
 #include "batch/BatchValues.h"
 #include "model/ChannelCodec.h"
 #include "model/ToneList.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -52,29 +53,58 @@ TEST(BatchGenerator, FrequencyRowsFollowStepsBandEdgesAndTheCurrentCell)
         int first = 1;
     };
     const std::vector<Case> cases = {
-        {"12.5 kHz up, transmit as receive", 1, 1,
-         [](BatchValues &v) { v = startingAt("145.00000", 1, 5); v.receiveStep = "12.5"; },
-         {{"145.00000", "145.00000"}, {"145.01250", "145.01250"}, {"145.02500", "145.02500"},
-          {"145.03750", "145.03750"}, {"145.05000", "145.05000"}}},
-        {"1000 kHz down from the band's bottom restarts at its top", 1, 1,
+        {"12.5 kHz up, transmit as receive",
+         1,
+         1,
+         [](BatchValues &v) {
+             v = startingAt("145.00000", 1, 5);
+             v.receiveStep = "12.5";
+         },
+         {{"145.00000", "145.00000"},
+          {"145.01250", "145.01250"},
+          {"145.02500", "145.02500"},
+          {"145.03750", "145.03750"},
+          {"145.05000", "145.05000"}}},
+        {"1000 kHz down from the band's bottom restarts at its top",
+         1,
+         1,
          [](BatchValues &v) {
              v = startingAt("100.00000", 1, 5);
              v.receiveStep = "1000";
              v.receiveAscending = false;
          },
-         {{"100.00000", "100.00000"}, {"550.00000", "550.00000"}, {"549.00000", "549.00000"},
-          {"548.00000", "548.00000"}, {"547.00000", "547.00000"}}},
-        {"1000 kHz up: the band's top stays, beyond it restarts at the bottom", 1, 1,
-         [](BatchValues &v) { v = startingAt("549.00000", 1, 4); v.receiveStep = "1000"; },
-         {{"549.00000", "549.00000"}, {"550.00000", "550.00000"}, {"100.00000", "100.00000"},
+         {{"100.00000", "100.00000"},
+          {"550.00000", "550.00000"},
+          {"549.00000", "549.00000"},
+          {"548.00000", "548.00000"},
+          {"547.00000", "547.00000"}}},
+        {"1000 kHz up: the band's top stays, beyond it restarts at the bottom",
+         1,
+         1,
+         [](BatchValues &v) {
+             v = startingAt("549.00000", 1, 4);
+             v.receiveStep = "1000";
+         },
+         {{"549.00000", "549.00000"},
+          {"550.00000", "550.00000"},
+          {"100.00000", "100.00000"},
           {"101.00000", "101.00000"}}},
-        {"6.25 kHz up: the 7-digit text 145.0063 snaps to 145.00625", 1, 1,
-         [](BatchValues &v) { v = startingAt("145.00000", 1, 3); v.receiveStep = "6.25"; },
+        {"6.25 kHz up: the 7-digit text 145.0063 snaps to 145.00625",
+         1,
+         1,
+         [](BatchValues &v) {
+             v = startingAt("145.00000", 1, 3);
+             v.receiveStep = "6.25";
+         },
          {{"145.00000", "145.00000"}, {"145.00625", "145.00625"}, {"145.01250", "145.01250"}}},
-        {"step 0: every channel on the start", 1, 1,
+        {"step 0: every channel on the start",
+         1,
+         1,
          [](BatchValues &v) { v = startingAt("433.02500", 1, 3); },
          {{"433.02500", "433.02500"}, {"433.02500", "433.02500"}, {"433.02500", "433.02500"}}},
-        {"offset minus 5 MHz, from the first row on", 1, 1,
+        {"offset minus 5 MHz, from the first row on",
+         1,
+         1,
          [](BatchValues &v) {
              v = startingAt("145.00000", 1, 3);
              v.receiveStep = "12.5";
@@ -83,14 +113,18 @@ TEST(BatchGenerator, FrequencyRowsFollowStepsBandEdgesAndTheCurrentCell)
              v.offsetPlus = false;
          },
          {{"145.00000", "140.00000"}, {"145.01250", "140.01250"}, {"145.02500", "140.02500"}}},
-        {"offset plus beyond the band's top restarts at its bottom", 1, 1,
+        {"offset plus beyond the band's top restarts at its bottom",
+         1,
+         1,
          [](BatchValues &v) {
              v = startingAt("545.00000", 1, 2);
              v.transmit = BatchTransmit::Offset;
              v.offset = "5.00000";
          },
          {{"545.00000", "550.00000"}, {"545.00000", "550.00000"}}},
-        {"own transmit start 150, 25 kHz down, receive column current", 1, 1,
+        {"own transmit start 150, 25 kHz down, receive column current",
+         1,
+         1,
          [](BatchValues &v) {
              v = startingAt("145.00625", 1, 4);
              v.transmit = BatchTransmit::OwnStart;
@@ -98,9 +132,13 @@ TEST(BatchGenerator, FrequencyRowsFollowStepsBandEdgesAndTheCurrentCell)
              v.transmitStep = "25";
              v.transmitAscending = false;
          },
-         {{"145.00625", "150.00000"}, {"145.00625", "149.97500"}, {"145.00625", "149.95000"},
+         {{"145.00625", "150.00000"},
+          {"145.00625", "149.97500"},
+          {"145.00625", "149.95000"},
           {"145.00625", "149.92500"}}},
-        {"the same with the transmit column current", 1, 2,
+        {"the same with the transmit column current",
+         1,
+         2,
          [](BatchValues &v) {
              v = startingAt("145.00625", 1, 4);
              v.transmit = BatchTransmit::OwnStart;
@@ -108,9 +146,13 @@ TEST(BatchGenerator, FrequencyRowsFollowStepsBandEdgesAndTheCurrentCell)
              v.transmitStep = "25";
              v.transmitAscending = false;
          },
-         {{"145.00625", "150.00000"}, {"145.00625", "149.97500"}, {"145.00625", "149.95000"},
+         {{"145.00625", "150.00000"},
+          {"145.00625", "149.97500"},
+          {"145.00625", "149.95000"},
           {"145.00625", "149.92500"}}},
-        {"the same with a column that does not snap", 1, 5,
+        {"the same with a column that does not snap",
+         1,
+         5,
          [](BatchValues &v) {
              v = startingAt("145.00000", 1, 4);
              v.transmit = BatchTransmit::OwnStart;
@@ -118,21 +160,32 @@ TEST(BatchGenerator, FrequencyRowsFollowStepsBandEdgesAndTheCurrentCell)
              v.transmitStep = "25";
              v.transmitAscending = false;
          },
-         {{"145.00000", "150.00000"}, {"145.00000", "149.97500"}, {"145.00000", "149.95000"},
+         {{"145.00000", "150.00000"},
+          {"145.00000", "149.97500"},
+          {"145.00000", "149.95000"},
           {"145.00000", "149.92500"}}},
         // Not snapped, the 7-digit text shows: even a step of 0 leaves the
         // start only in the first row.
-        {"a column that does not snap keeps the 7-digit text", 1, 5,
-         [](BatchValues &v) { v = startingAt("145.00000", 1, 2); v.receiveStep = "6.25"; },
+        {"a column that does not snap keeps the 7-digit text",
+         1,
+         5,
+         [](BatchValues &v) {
+             v = startingAt("145.00000", 1, 2);
+             v.receiveStep = "6.25";
+         },
          {{"145.00000", "145.00000"}, {"145.00630", "145.00630"}}},
-        {"a column that does not snap, step 0 on the 6.25 kHz raster", 1, 5,
+        {"a column that does not snap, step 0 on the 6.25 kHz raster",
+         1,
+         5,
          [](BatchValues &v) { v = startingAt("145.00625", 1, 2); },
          {{"145.00625", "145.00625"}, {"145.00630", "145.00630"}}},
         // Row 2 is current and starts on the 6.25 kHz raster (set below).
         // Channel 2's receive cell, once the fill has written 145.02500 into
         // it, is on the 5 kHz raster: its own transmit frequency already
         // snaps to 5 kHz (145.0281 to 145.03000, not 145.02500).
-        {"transmit column current: the raster of the receive cell just written", 2, 2,
+        {"transmit column current: the raster of the receive cell just written",
+         2,
+         2,
          [](BatchValues &v) {
              v = startingAt("145.00000", 1, 3);
              v.receiveStep = "25";
@@ -140,7 +193,9 @@ TEST(BatchGenerator, FrequencyRowsFollowStepsBandEdgesAndTheCurrentCell)
              v.offset = "0.0031";
          },
          {{"145.00000", "145.00000"}, {"145.02500", "145.03000"}, {"145.05000", "145.05500"}}},
-        {"a range of one channel gets the start frequencies", 1, 1,
+        {"a range of one channel gets the start frequencies",
+         1,
+         1,
          [](BatchValues &v) {
              v = startingAt("446.00625", 7, 7);
              v.receiveStep = "12.5";
@@ -148,7 +203,8 @@ TEST(BatchGenerator, FrequencyRowsFollowStepsBandEdgesAndTheCurrentCell)
              v.transmitStart = "446.10000";
              v.transmitStep = "25";
          },
-         {{"446.00625", "446.10000"}}, 7},
+         {{"446.00625", "446.10000"}},
+         7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,15 +363,15 @@ TEST(BatchGenerator, OptionsAndNameFillEveryRowInTheGridsLanguage)
         values.name = "AB-1";
         ApplyBatch(values, 100, 550, grid);
         for (int row = 10; row <= 11; ++row) {
-            EXPECT_EQ(grid.sheet.TextMatrix(row, Decode), LoadText(language, 1137));
-            EXPECT_EQ(grid.sheet.TextMatrix(row, Encode), LoadText(language, 1137));
-            EXPECT_EQ(grid.sheet.TextMatrix(row, Power), LoadText(language, 1148));
-            EXPECT_EQ(grid.sheet.TextMatrix(row, Bandwidth), LoadText(language, 1146));
-            EXPECT_EQ(grid.sheet.TextMatrix(row, ScanAdd), LoadText(language, 1152));
-            EXPECT_EQ(grid.sheet.TextMatrix(row, BeatShift), LoadText(language, 1131) + "2");
-            EXPECT_EQ(grid.sheet.TextMatrix(row, BusyLockout), LoadText(language, 1149));
-            EXPECT_EQ(grid.sheet.TextMatrix(row, Vox), LoadText(language, 1149));
-            EXPECT_EQ(grid.sheet.TextMatrix(row, OptionSignalling), LoadText(language, 1385));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, Decode), LoadText(language, TextId::None));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, Encode), LoadText(language, TextId::None));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, Power), LoadText(language, TextId::Low));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, Bandwidth), LoadText(language, TextId::Narrow));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, ScanAdd), LoadText(language, TextId::No));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, BeatShift), LoadText(language, TextId::BeatShift) + "2");
+            EXPECT_EQ(grid.sheet.TextMatrix(row, BusyLockout), LoadText(language, TextId::On));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, Vox), LoadText(language, TextId::On));
+            EXPECT_EQ(grid.sheet.TextMatrix(row, OptionSignalling), LoadText(language, TextId::Scramble));
             EXPECT_EQ(grid.sheet.TextMatrix(row, Alias), "AB-1");
         }
     }
@@ -323,8 +379,8 @@ TEST(BatchGenerator, OptionsAndNameFillEveryRowInTheGridsLanguage)
     SheetGrid grid;
     grid.SetTextMatrix(4, Alias, "OLD");
     ApplyBatch(startingAt("145.00000", 4, 4), 100, 550, grid);
-    const QStringList expected{"145.00000", "145.00000", "None", "None", "High", "Wide", "Yes",
-                               "Off",       "Off",       "Off",  "Off",  ""};
+    const QStringList expected{"145.00000", "145.00000", "None", "None", "High", "Wide",
+                               "Yes",       "Off",       "Off",  "Off",  "Off",  ""};
     for (int col = Receive; col <= Alias; ++col)
         EXPECT_EQ(grid.sheet.TextMatrix(4, col), expected.at(col - 1)) << "column " << col;
 }

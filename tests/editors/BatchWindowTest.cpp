@@ -36,8 +36,7 @@ protected:
         QApplication::processEvents();
     }
 
-    template <typename T = QWidget>
-    T *control(const QString &name)
+    template <typename T = QWidget> T *control(const QString &name)
     {
         T *found = batch->findChild<T *>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
@@ -96,11 +95,10 @@ TEST_F(BatchWindowTest, OpensWithTheDefaultsAndTheirControlsEnabledOrNot)
         const char *text;
         bool enabled;
     } fields[] = {
-        {"TxtBatch0_0", "1", false},         {"TxtBatch0_1", "128", false},
-        {"TxtBatch1_1", "100.00000", true},  {"TxtBatch2_1", "0", true},
-        {"TxtBatch1_2", "0.00000", false},   {"TxtBatch1_3", "100.00000", false},
-        {"TxtBatch2_2", "0", false},         {"TxtBatch3_1", "0", true},
-        {"TxtBatch3_2", "0", false},         {"TxtBatch7", "", true},
+        {"TxtBatch0_0", "1", false}, {"TxtBatch0_1", "128", false},     {"TxtBatch1_1", "100.00000", true},
+        {"TxtBatch2_1", "0", true},  {"TxtBatch1_2", "0.00000", false}, {"TxtBatch1_3", "100.00000", false},
+        {"TxtBatch2_2", "0", false}, {"TxtBatch3_1", "0", true},        {"TxtBatch3_2", "0", false},
+        {"TxtBatch7", "", true},
     };
     for (const auto &f : fields) {
         SCOPED_TRACE(f.name);
@@ -115,8 +113,8 @@ TEST_F(BatchWindowTest, OpensWithTheDefaultsAndTheirControlsEnabledOrNot)
     for (const char *selected : {"OptBatch1_0", "OptBatch2A_0", "OptBatch3_0", "OptBatch3A_0", "OptBatch3B_0",
                                  "OptBatch4A_0", "OptBatch5_0", "OptBatch5A_0"})
         EXPECT_TRUE(option(selected)->isChecked()) << selected;
-    for (const char *disabled : {"OptBatch3A_0", "OptBatch3A_1", "OptBatch3B_0", "OptBatch3B_1", "OptBatch5A_0",
-                                 "OptBatch5A_1"})
+    for (const char *disabled :
+         {"OptBatch3A_0", "OptBatch3A_1", "OptBatch3B_0", "OptBatch3B_1", "OptBatch5A_0", "OptBatch5A_1"})
         EXPECT_FALSE(option(disabled)->isEnabled()) << disabled;
     EXPECT_TRUE(option("OptBatch4A_1")->isEnabled());
     EXPECT_FALSE(list("CboBatch_1")->isEnabled());
@@ -362,8 +360,8 @@ TEST_F(BatchWindowTest, OptionsAndRandomBoxesEnableTheirControls)
 
 TEST_F(BatchWindowTest, EnterInAListAnOptionOrACheckBoxMovesOnLikeTab)
 {
-    for (QWidget *start : std::initializer_list<QWidget *>{list("CboBatch6_2"), option("OptBatch2A_0"),
-                                                           check("ChkBatch4")}) {
+    for (QWidget *start :
+         std::initializer_list<QWidget *>{list("CboBatch6_2"), option("OptBatch2A_0"), check("ChkBatch4")}) {
         SCOPED_TRACE(start->objectName().toStdString());
         start->setFocus(Qt::TabFocusReason);
         const bool checkedBefore = check("ChkBatch4")->isChecked();
@@ -395,8 +393,9 @@ TEST_F(BatchWindowTest, ApplyFillsTheGridAndLeavesTheDialogAsItWas)
 
     // The grid's current cell chooses the raster; it stays where it is.
     selectCell(40, 1);
-    const std::vector<RowTexts> rows = {
-        {"145.00000", "145.00000", 1, 1}, {"144.98750", "144.98750", 264, 264}, {"144.97500", "144.97500", 261, 261}};
+    const std::vector<RowTexts> rows = {{"145.00000", "145.00000", 1, 1},
+                                        {"144.98750", "144.98750", 264, 264},
+                                        {"144.97500", "144.97500", 261, 261}};
     QTest::mouseClick(control<QPushButton>("Command1_0"), Qt::LeftButton);
     QApplication::processEvents();
     for (int round = 0; round < 2; ++round) {

@@ -2,6 +2,7 @@
 
 #include "editors/FrmBatch.h"
 #include "support/ChannelRecords.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
 #include <QComboBox>
@@ -56,7 +57,8 @@ TEST_F(MainWindowFixture, BatchEditMarkFollowsTheWindowOnEveryClosePath)
     Click("miProgram", "miBatchEdit");
     batch = OpenBatch(window);
     ASSERT_NE(batch, nullptr);
-    EXPECT_EQ(batch->findChild<QLineEdit *>(QStringLiteral("TxtBatch1_1"))->text(), QStringLiteral("100.00000"));
+    EXPECT_EQ(batch->findChild<QLineEdit *>(QStringLiteral("TxtBatch1_1"))->text(),
+              QStringLiteral("100.00000"));
 
     // Its close box.
     qobject_cast<QMdiSubWindow *>(batch->parentWidget())->close();
@@ -94,8 +96,8 @@ TEST_F(MainWindowFixture, BatchEditAfterALanguageSwitchKeepsItsCaptionsAndFillsI
     state_.BuildDefaultImage();
     window.channelForm()->RefreshChannel();
     PressButton(*batch, "Command1_0");
-    EXPECT_EQ(window.channelForm()->TextMatrix(1, 5), LoadText(1, 1148));
-    EXPECT_EQ(window.channelForm()->TextMatrix(1, 3), LoadText(1, 1137));
+    EXPECT_EQ(window.channelForm()->TextMatrix(1, 5), LoadText(1, TextId::Low));
+    EXPECT_EQ(window.channelForm()->TextMatrix(1, 3), LoadText(1, TextId::None));
     Click("tlbAction", "miPrint");
     EXPECT_EQ(recordOf(state_, 1), english);
     EXPECT_EQ(recordOf(state_, 128), english);
