@@ -201,7 +201,7 @@ void MDIForm1::ToolClick(const QString &tool)
     } else if (tool == QLatin1String("miBatchEdit")) {
         NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1346)));
     } else if (tool == QLatin1String("miFunctionSet")) {
-        NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1371)));
+        ToggleOptionalFeatures();
     } else if (tool == QLatin1String("miCH-Information")) {
         ToggleChannelForm();
     } else if (tool == QLatin1String("miModel")) {
@@ -234,6 +234,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), languageIndex == 0);
     RefreshMainFace();
     RefreshChannel();
+    if (setForm_ && bar_->IsChecked(QStringLiteral("miProgram"), QStringLiteral("miFunctionSet")))
+        setForm_->RefreshSetFace();
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -248,6 +250,25 @@ void MDIForm1::ToggleChannelForm()
         ShowChannelForm();
         bar_->SetChecked(band, tool, true);
     }
+}
+
+void MDIForm1::ToggleOptionalFeatures()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miFunctionSet");
+    if (bar_->IsChecked(band, tool)) {
+        if (setForm_)
+            setForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (channelForm_)
+        channelForm_->TransferFocus();
+    bar_->SetChecked(band, tool, true);
+    setForm_ = new frmSet(state_);
+    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    setForm_->ShowIn(*mdiArea_);
 }
 
 void MDIForm1::ShowChannelForm()
