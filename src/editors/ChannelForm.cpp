@@ -1,8 +1,8 @@
 #include "editors/ChannelForm.h"
 
 #include "editors/ChannelGrid.h"
-#include "editors/ChannelSheet.h"
-#include "editors/FrequencyEntry.h"
+#include "channels/ChannelSheet.h"
+#include "channels/FrequencyEntry.h"
 #include "editors/Twips.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"

@@ -1,13 +1,11 @@
 #include "options/OptionTexts.h"
 
 #include "options/OptionalFeatures.h"
-#include "shell/StringTable.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 namespace {
 using namespace OptionSetting;
-
-constexpr int kOn = 1149;
-constexpr int kOff = 1150;
 
 QStringList Numbers(int first, int last, const QString &unit = {})
 {
@@ -22,18 +20,18 @@ QString OptionLabel(int setting, int languageIndex)
 {
     auto text = [languageIndex](int id) { return LoadText(languageIndex, id); };
     switch (setting) {
-    case SquelchLevel: return text(1161);
-    case BatterySave: return text(1164);
-    case TimeOutTimer: return text(1386);
-    case ScanMode: return text(1195) + text(1178);
-    case KeyBeep: return text(1165);
-    case RogerTone: return text(1389);
-    case AutoPowerOff: return text(1390);
-    case WorkMode: return text(1178);
-    case VoxGain: return text(1173);
-    case VoxDelay: return text(1174);
-    case ChannelDisplay: return text(1391);
-    case VoxInhibitOnReceive: return text(1177);
+    case SquelchLevel: return text(TextId::SquelchLevel);
+    case BatterySave: return text(TextId::BatterySave);
+    case TimeOutTimer: return text(TextId::TimeOutTimer);
+    case ScanMode: return text(TextId::Scan) + text(TextId::Mode);
+    case KeyBeep: return text(TextId::KeyBeep);
+    case RogerTone: return text(TextId::RogerTone);
+    case AutoPowerOff: return text(TextId::AutoPowerOff);
+    case WorkMode: return text(TextId::Mode);
+    case VoxGain: return text(TextId::VoxGainLevel);
+    case VoxDelay: return text(TextId::VoxDelayTime);
+    case ChannelDisplay: return text(TextId::ChannelDisplay);
+    case VoxInhibitOnReceive: return text(TextId::VoxInhibitOnReceive);
     default: return {};
     }
 }
@@ -41,18 +39,20 @@ QString OptionLabel(int setting, int languageIndex)
 QStringList OptionEntries(int setting, int languageIndex)
 {
     auto text = [languageIndex](int id) { return LoadText(languageIndex, id); };
+    const QString on = text(TextId::On);
+    const QString off = text(TextId::Off);
     switch (setting) {
     case SquelchLevel: return Numbers(0, 9);
     case BatterySave:
-    case KeyBeep: return {text(kOff), text(kOn)};
-    case TimeOutTimer: return QStringList{text(kOff)} + Numbers(1, 7, text(1388));
-    case ScanMode: return {text(1393), text(1392)};
-    case RogerTone: return {text(kOn), text(kOff)};
-    case AutoPowerOff: return QStringList{text(kOff)} + Numbers(1, 15, text(1394));
-    case WorkMode: return {text(1395), text(1396), text(1397)};
+    case KeyBeep: return {off, on};
+    case TimeOutTimer: return QStringList{off} + Numbers(1, 7, text(TextId::MinutesUnit));
+    case ScanMode: return {text(TextId::CarrierOperation), text(TextId::TimeOperation)};
+    case RogerTone: return {on, off};
+    case AutoPowerOff: return QStringList{off} + Numbers(1, 15, text(TextId::HoursUnit));
+    case WorkMode: return {text(TextId::VfoMode), text(TextId::FrequencyMode), text(TextId::ChannelMode)};
     case VoxGain: return Numbers(1, 8);
-    case VoxDelay: return Numbers(1, 4, text(1387));
-    case ChannelDisplay: return {text(1398), text(1370)};
+    case VoxDelay: return Numbers(1, 4, text(TextId::SecondsUnit));
+    case ChannelDisplay: return {text(TextId::ShowAlias), text(TextId::ShowFrequency)};
     default: return {};
     }
 }
@@ -63,7 +63,7 @@ bool OptionEntriesFollowLanguage(int setting)
         && setting >= 0 && setting < Count;
 }
 
-QString OptionsWindowCaption(int languageIndex) { return LoadText(languageIndex, 1371); }
-QString OptionsVoxFrameCaption(int languageIndex) { return LoadText(languageIndex, 1171); }
-QString OptionsOkCaption(int languageIndex) { return LoadText(languageIndex, 1156); }
-QString OptionsCancelCaption(int languageIndex) { return LoadText(languageIndex, 1157); }
+QString OptionsWindowCaption(int languageIndex) { return LoadText(languageIndex, TextId::OptionalFeaturesName); }
+QString OptionsVoxFrameCaption(int languageIndex) { return LoadText(languageIndex, TextId::VoxFrame); }
+QString OptionsOkCaption(int languageIndex) { return LoadText(languageIndex, TextId::Ok); }
+QString OptionsCancelCaption(int languageIndex) { return LoadText(languageIndex, TextId::Cancel); }

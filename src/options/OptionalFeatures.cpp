@@ -6,6 +6,9 @@
 namespace {
 using namespace OptionSetting;
 
+constexpr int OptionsRow = MemoryImage::SettingsRow;
+constexpr int OptionsCopyRow = MemoryImage::SecondSettingsRow;
+
 // Row 233 columns of the bytes the settings live in.
 constexpr int WorkModeCol = 1;     // 0xAE91
 constexpr int SquelchCol = 5;      // 0xAE95

@@ -28,9 +28,8 @@ constexpr int Count = 12;
 
 using OptionIndexes = std::array<int, OptionSetting::Count>;
 
-// Where the settings live in the image.
-constexpr int OptionsRow = 233;       // the row the window reads and writes
-constexpr int OptionsCopyRow = 235;   // gets columns 5 ... 11 of row 233 on every store
+// Columns 5 ... 11 of the settings row are copied into the second settings
+// row on every store (column 1, the work mode, is not).
 constexpr int OptionsCopyFirstCol = 5;
 constexpr int OptionsCopyLastCol = 11;
 

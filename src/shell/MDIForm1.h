@@ -5,11 +5,13 @@
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSerialPort>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,6 +68,7 @@ private:
     void RefreshChannel() override;
     void SetTitle(const QString &title) override;
 
+    void BuildCommandTable();
     void SizeAndCentre();
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
@@ -90,6 +93,12 @@ private:
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<frmSet> setForm_; // the optional features window while it is open
     std::unique_ptr<FileCommands> files_;
+    struct Command {
+        bool storesGridFirst = false;
+        std::function<void()> run;
+    };
+    QHash<QString, Command> commands_; // the dispatcher's table
+
     std::optional<QString> pendingOpenPath_; // a file named on the command line
     bool fittedChannelForm_ = false;
 };

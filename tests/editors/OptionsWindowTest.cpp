@@ -3,8 +3,9 @@
 #include "editors/frmSet.h"
 #include "options/OptionTexts.h"
 #include "options/OptionalFeatures.h"
-#include "shell/PersistedSettings.h"
-#include "shell/StringTable.h"
+#include "settings/PersistedSettings.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,12 +239,12 @@ TEST_F(OptionsWindow, ALanguageSwitchRecaptionsAndKeepsEveryChange)
         QApplication::processEvents();
         ASSERT_TRUE(form_);
         EXPECT_TRUE(Checked(kProgram, kFunctionSet));
-        EXPECT_EQ(form_->windowTitle(), LoadText(language, 1371));
-        EXPECT_EQ(SubWindow()->windowTitle(), LoadText(language, 1371));
-        EXPECT_EQ(Button(0)->text(), LoadText(language, 1156));
-        EXPECT_EQ(Button(1)->text(), LoadText(language, 1157));
-        EXPECT_EQ(form_->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(), LoadText(language, 1171));
-        EXPECT_EQ(Box()->text(), LoadText(language, 1177));
+        EXPECT_EQ(form_->windowTitle(), LoadText(language, TextId::OptionalFeaturesName));
+        EXPECT_EQ(SubWindow()->windowTitle(), LoadText(language, TextId::OptionalFeaturesName));
+        EXPECT_EQ(Button(0)->text(), LoadText(language, TextId::Ok));
+        EXPECT_EQ(Button(1)->text(), LoadText(language, TextId::Cancel));
+        EXPECT_EQ(form_->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(), LoadText(language, TextId::VoxFrame));
+        EXPECT_EQ(Box()->text(), LoadText(language, TextId::VoxInhibitOnReceive));
         EXPECT_FALSE(Box()->isChecked());
         for (int i = 0; i < Count - 1; ++i) {
             SCOPED_TRACE(i);

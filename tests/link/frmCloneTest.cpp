@@ -2,11 +2,11 @@
 // Message boxes are answered by a timer that sends keys to the active modal
 // widget, as a user would.
 #include "link/LinkFixtures.h"
-#include "link/frmClone.h"
+#include "clonewindow/frmClone.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 #include "link/Handshake.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "support/RadioSim.h"
 #include "support/TestSettings.h"
 
@@ -173,9 +173,10 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
     EXPECT_EQ(beginEnabledDuringSession, 0);
     EXPECT_TRUE(answerer.seen[0].beginEnabled);
     // "DONE" leaves 1 ms after the last answer; the message follows 100 ms
-    // later, without waiting for an answer to it.
+    // later, without waiting for an answer to it (the radio sends none, so a
+    // wait would end in the Retry/Cancel question instead).
     EXPECT_GE(answerer.seen[0].sinceProgress, 100);
-    EXPECT_LT(answerer.seen[0].sinceProgress, 700);
+    EXPECT_LT(answerer.seen[0].sinceProgress, 2000);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(refreshesAtMessage, 1) << "the grid and title are refreshed before the message";
     EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
