@@ -31,13 +31,13 @@ bool frmClone::DiagnosticToggleEnabled()
     return OpenSettings()->value(QString::fromLatin1(DiagnosticSettingName), false).toBool();
 }
 
-frmClone::frmClone(ProgramState &state, const GridTexts *grid, const QString &devicePath,
-                   QWidget *parent)
+frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *grid,
+                   const QString &devicePath, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       state_(state)
 {
-    const int direction = state_.CloneDirection == CloneWrite ? CloneWrite : CloneRead;
+    const int direction = cloneDirection == CloneWrite ? CloneWrite : CloneRead;
     if (direction == CloneWrite && !grid) {
         imageTexts_ = std::make_unique<ImageGridTexts>(state_);
         grid = imageTexts_.get();

@@ -246,7 +246,7 @@ void MDIForm1::OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons
 void MDIForm1::ShowClone(int direction)
 {
     state_.CloneDirection = direction;
-    frmClone dialog(state_, channelForm_.data(), SerialPortDevice(state_.ComPortNumber), this);
+    frmClone dialog(state_, direction, channelForm_.data(), SerialPortDevice(state_.ComPortNumber), this);
     connect(&dialog, &frmClone::readRefresh, this, [this] {
         RefreshChannel();
         setWindowTitle(state_.BuildTitle());
