@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ChannelForm.h"
+#include "editors/frmSet.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
@@ -72,6 +73,7 @@ private:
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
     void ToggleChannelForm();
+    void ToggleOptionalFeatures();
     void ShowChannelForm();
     void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
                           Qt::KeyboardModifiers modifiers);
@@ -89,6 +91,7 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
+    QPointer<frmSet> setForm_; // the optional features window while it is open
     std::unique_ptr<FileCommands> files_;
     struct Command {
         bool storesGridFirst = false;
