@@ -28,8 +28,9 @@ int main(int argc, char *argv[])
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
     // Tools that open no modal dialog, so a picture can follow.
-    const QStringList showable = {QStringLiteral("miBatchEdit"), QStringLiteral("miCH-Information"),
-                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish")};
+    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miBatchEdit"),
+                                  QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
+                                  QStringLiteral("miEnglish")};
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
                                                  "may be given more than once.")

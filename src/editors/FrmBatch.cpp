@@ -6,6 +6,7 @@
 #include "batch/BatchOptions.h"
 #include "channels/FrequencyEntry.h"
 #include "editors/ChannelForm.h"
+#include "editors/Twips.h"
 #include "model/ChannelCodec.h"
 #include "model/NameAlphabet.h"
 #include "model/ProgramState.h"
@@ -30,7 +31,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -207,7 +207,7 @@ FrmBatch::FrmBatch(ProgramState &state, ChannelForm &channels, QWidget *parent)
 
 FrmBatch::~FrmBatch() = default;
 
-int FrmBatch::Twips(int twips) const { return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0)); }
+int FrmBatch::Twips(int twips) const { return TwipsToPixels(this, twips); }
 
 void FrmBatch::BuildWindow()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ChannelForm.h"
+#include "editors/frmSet.h"
 #include "editors/FrmBatch.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
@@ -73,6 +74,7 @@ private:
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
     void ToggleChannelForm();
+    void ToggleOptionalFeatures();
     void ToggleBatchEdit();
     void ShowChannelForm();
     void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -91,6 +93,7 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
+    QPointer<frmSet> setForm_; // the optional features window while it is open
     QPointer<FrmBatch> batchForm_; // the batch edit window while it is open
     std::unique_ptr<FileCommands> files_;
     struct Command {

@@ -357,9 +357,8 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
 }
 
-// The windows of later releases (optional features, test mode, memory map)
-// say so in a box that names them in the current language; their tools stay
-// unmarked.
+// The windows of later releases (test mode, memory map) say so in a box that
+// names them in the current language.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
     WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
@@ -380,7 +379,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
         return text;
     };
-    EXPECT_TRUE(said([&] { Click("miProgram", "miFunctionSet"); }).startsWith(QStringLiteral("可选功能")));
     EXPECT_TRUE(said([&] { Click("miSetup", "miTestMode"); }).startsWith(QStringLiteral("调试模式")));
     // The memory map is asked for by the maintenance gesture on the channel
     // editor's hidden button.
@@ -394,8 +392,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
     });
     EXPECT_TRUE(memoryMap.startsWith(QStringLiteral("内存指针图"))) << memoryMap.toStdString();
     EXPECT_FALSE(memoryMap.contains(QLatin1Char('&')));
-
-    EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
 }
 
 // For each command: whether it stores the grid first, and how to close what
@@ -429,9 +425,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"miProgram", "miModel", false, true},
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
-        {"miProgram", "miFunctionSet", false, true},
-        // Not the dispatcher: the channel editor stores its grid itself when
-        // the batch edit window takes over as the active child window.
+        // The dispatcher does not store the grid, but the optional features
+        // window, like the batch edit window, becomes the active child window
+        // and the channel editor, deactivated, stores its grid.
+        {"miProgram", "miFunctionSet", true, false},
         {"miProgram", "miBatchEdit", true, false},
         {"miSetup", "miTestMode", false, true},
     };
