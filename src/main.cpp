@@ -8,8 +8,10 @@
 
 #include <cstdio>
 
-// zqp3 [DATAFILE] [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--memory-map] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
+//   --memory-map  after start-up, opens the memory map (which otherwise only
+//                 the channel editor's hidden maintenance gesture reaches).
 //   --screenshot  after start-up, saves a picture of the main window to FILE
 //                 and ends the program (used to make the pictures in docs/).
 int main(int argc, char *argv[])
@@ -25,6 +27,9 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption memoryMap(QStringLiteral("memory-map"),
+                                       QStringLiteral("Open the memory map once the main window is up."));
+    parser.addOption(memoryMap);
     parser.addPositionalArgument(QStringLiteral("datafile"),
                                  QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
     parser.process(app);
@@ -35,6 +40,8 @@ int main(int argc, char *argv[])
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
+    if (parser.isSet(memoryMap))
+        window.ShowMemoryMap();
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);

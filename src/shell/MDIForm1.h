@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ChannelForm.h"
+#include "editors/frmMemoryMap.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
@@ -46,6 +47,11 @@ public:
     // The dispatcher: every click of a command tool lands here.
     void ToolClick(const QString &toolName);
 
+    // Stores the channel grid and shows the memory map (or brings an open
+    // one to the front), as the channel editor's maintenance gesture does.
+    void ShowMemoryMap();
+    frmMemoryMap *memoryMap() const { return memoryMap_; }
+
     CommandBar *commandBar() const { return bar_; }
     MainStatusBar *MSBar() const { return statusBar_; }
     QMdiArea *mdiArea() const { return mdiArea_; }
@@ -76,6 +82,7 @@ private:
     void ShowModel();
     void ShowAbout();
     void ShowPrintPreview();
+    void OpenMemoryMap();
     void NotAvailableYet(const QString &what);
 
     ProgramState &state_;
@@ -86,6 +93,7 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
+    QPointer<frmMemoryMap> memoryMap_;
     std::unique_ptr<FileCommands> files_;
     std::optional<QString> pendingOpenPath_; // a file named on the command line
     bool fittedChannelForm_ = false;
