@@ -274,6 +274,8 @@ TEST_F(MemoryMapWindowTest, EscapeRestoresWhileEditingAndClosesWhileBrowsing)
     clickCell({6, 6});
     type("1");
     key(Qt::Key_Return); // an edit that Escape now throws away with the window
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), cmdOK); // Escape is Cancel wherever the focus is
     key(Qt::Key_Escape);
     EXPECT_TRUE(closed());
     EXPECT_EQ(state->RadioImage, before);
