@@ -3,6 +3,7 @@
 #include "memorymap/MemoryMapKeys.h"
 #include "memorymap/MemoryMapSheet.h"
 #include "model/ProgramState.h"
+#include "texts/StringIds.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -31,11 +32,6 @@ constexpr QRect kOk(6000, 4560, 1100, 350);
 constexpr QRect kCancel(7173, 4560, 1100, 350);
 constexpr int kRowTwips = 240;
 constexpr int kMargin = 105; // around the controls when the window must grow
-
-// The window's texts are not translated: the same rows in both languages.
-constexpr int kCaptionText = 1690;
-constexpr int kOkText = 1691;
-constexpr int kCancelText = 1692;
 
 // The hex grid: the left button alone picks a cell, and its release over a
 // cell is reported once the view has made that cell current.
@@ -90,7 +86,7 @@ int frmMemoryMap::Twips(int twips) const
 
 void frmMemoryMap::BuildWindow()
 {
-    setWindowTitle(state_.LoadText(kCaptionText));
+    setWindowTitle(state_.LoadText(TextId::MemoryMapCaption));
 
     auto *grid = new HexGrid(this);
     grid->onLeftButtonReleased = [this] { EditCurrentCell(); };
@@ -153,8 +149,8 @@ void frmMemoryMap::BuildWindow()
         button->setAutoDefault(true); // Enter on a focused button presses it
         return button;
     };
-    cmdOK = makeButton("cmdOK", kOkText);
-    cmdCancel = makeButton("cmdCancel", kCancelText);
+    cmdOK = makeButton("cmdOK", TextId::MemoryMapOk);
+    cmdCancel = makeButton("cmdCancel", TextId::MemoryMapCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmMemoryMap::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMemoryMap::cmdCancelClick);
 
@@ -185,7 +181,8 @@ void frmMemoryMap::PlaceControls()
     // their twips.
     const int shift = std::max(0, msgMemory->geometry().bottom() + 1 - Twips(kGrid.y() + kGrid.height()));
     auto place = [this, shift](QWidget *widget, QRect twips) {
-        widget->setGeometry(Twips(twips.x()), Twips(twips.y()) + shift, Twips(twips.width()), Twips(twips.height()));
+        widget->setGeometry(Twips(twips.x()), Twips(twips.y()) + shift, Twips(twips.width()),
+                            Twips(twips.height()));
     };
     place(lblAddr, kAddress);
     place(LblValue, kValue);
@@ -201,10 +198,12 @@ void frmMemoryMap::PlaceControls()
 
 QMdiSubWindow *frmMemoryMap::ShowIn(QMdiArea &area)
 {
-    QMdiSubWindow *sub = area.addSubWindow(this, Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QMdiSubWindow *sub = area.addSubWindow(this,
+                                           Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setObjectName(QStringLiteral("frmMemoryMapWindow"));
-    sub->setFixedSize(QSize(Twips(kWindow.width()), Twips(kWindow.height())).expandedTo(sub->minimumSizeHint()));
+    sub->setFixedSize(
+        QSize(Twips(kWindow.width()), Twips(kWindow.height())).expandedTo(sub->minimumSizeHint()));
     sub->show();
     area.setActiveSubWindow(sub);
     sub->raise();
@@ -303,19 +302,11 @@ bool frmMemoryMap::OnGridKey(QKeyEvent *key)
 {
     const GridKeyAction action = GridKey(key->key(), key->modifiers(), key->text());
     switch (action.kind) {
-    case GridKeyAction::Navigate:
-        return false;
-    case GridKeyAction::Edit:
-        EditCurrentCell();
-        return true;
-    case GridKeyAction::EditWithDigit:
-        EditCurrentCell(action.digit);
-        return true;
-    case GridKeyAction::Close:
-        cmdCancel->click();
-        return true;
-    case GridKeyAction::Ignore:
-        return true;
+    case GridKeyAction::Navigate: return false;
+    case GridKeyAction::Edit: EditCurrentCell(); return true;
+    case GridKeyAction::EditWithDigit: EditCurrentCell(action.digit); return true;
+    case GridKeyAction::Close: cmdCancel->click(); return true;
+    case GridKeyAction::Ignore: return true;
     }
     return true;
 }
@@ -323,24 +314,18 @@ bool frmMemoryMap::OnGridKey(QKeyEvent *key)
 bool frmMemoryMap::OnEditorKey(QKeyEvent *key)
 {
     const EditorKeyAction action = EditorKey(key->key(), key->modifiers(), key->text(),
-                                               txtMemory->text().size(), txtMemory->hasSelectedText());
+                                             txtMemory->text().size(), txtMemory->hasSelectedText());
     switch (action.kind) {
-    case EditorKeyAction::Insert:
-        txtMemory->insert(QString(action.character));
-        return true;
-    case EditorKeyAction::Pass:
-        return false;
+    case EditorKeyAction::Insert: txtMemory->insert(QString(action.character)); return true;
+    case EditorKeyAction::Pass: return false;
     case EditorKeyAction::Commit: {
         const MemoryMapCell edited = editCell_;
         CommitEdit();
         SetCurrentCell(CellAfterEnter(edited));
         return true;
     }
-    case EditorKeyAction::Cancel:
-        CancelEdit();
-        return true;
-    case EditorKeyAction::Discard:
-        return true;
+    case EditorKeyAction::Cancel: CancelEdit(); return true;
+    case EditorKeyAction::Discard: return true;
     }
     return true;
 }
@@ -355,10 +340,7 @@ void frmMemoryMap::cmdOKClick()
     OuterWindow()->close();
 }
 
-void frmMemoryMap::cmdCancelClick()
-{
-    OuterWindow()->close();
-}
+void frmMemoryMap::cmdCancelClick() { OuterWindow()->close(); }
 
 void frmMemoryMap::keyPressEvent(QKeyEvent *event)
 {

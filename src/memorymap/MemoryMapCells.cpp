@@ -3,10 +3,7 @@
 #include "model/MemoryImage.h"
 
 namespace {
-QChar HexDigit(int nibble)
-{
-    return QChar(nibble < 10 ? '0' + nibble : 'A' + (nibble - 10));
-}
+QChar HexDigit(int nibble) { return QChar(nibble < 10 ? '0' + nibble : 'A' + (nibble - 10)); }
 
 // 0 ... 15, or -1 for a character that is no hexadecimal digit.
 int DigitValue(QChar ch)
@@ -44,30 +41,18 @@ std::optional<uint8_t> CommittedByte(const QString &typed)
     return static_cast<uint8_t>(value);
 }
 
-QString RowHeaderText(int imageRow)
-{
-    return QString::number(imageRow, 16).toUpper();
-}
+QString RowHeaderText(int imageRow) { return QString::number(imageRow, 16).toUpper(); }
 
-QString ColumnHeaderText(int imageCol)
-{
-    return QString(HexDigit(imageCol & 0x0F));
-}
+QString ColumnHeaderText(int imageCol) { return QString(HexDigit(imageCol & 0x0F)); }
 
 QString AddressLabelText(MemoryMapCell cell)
 {
     return RowHeaderText(cell.row - 1) + ColumnHeaderText(cell.col - 1);
 }
 
-QString ValueLabelText(uint8_t byte)
-{
-    return QString::number(byte);
-}
+QString ValueLabelText(uint8_t byte) { return QString::number(byte); }
 
-int OffsetOf(MemoryMapCell cell)
-{
-    return (cell.row - 1) * MemoryImage::Cols + (cell.col - 1);
-}
+int OffsetOf(MemoryMapCell cell) { return (cell.row - 1) * MemoryImage::Cols + (cell.col - 1); }
 
 MemoryMapCell CellOfOffset(int offset)
 {

@@ -3,10 +3,7 @@
 namespace {
 constexpr Qt::KeyboardModifiers kShortcutModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-bool IsEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool IsHexDigit(QChar ch)
 {
@@ -55,10 +52,8 @@ EditorKeyAction EditorKey(int key, Qt::KeyboardModifiers modifiers, const QStrin
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return {EditorKeyAction::Pass, {}};
-    default:
-        break;
+    case Qt::Key_Backtab: return {EditorKeyAction::Pass, {}};
+    default: break;
     }
     if (text.size() == 1 && IsHexDigit(text.at(0))) {
         if (length < 2 || hasSelection)

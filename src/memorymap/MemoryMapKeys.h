@@ -27,10 +27,10 @@ GridKeyAction GridKey(int key, Qt::KeyboardModifiers modifiers, const QString &t
 // such as paste included, so the editor never holds anything but digits.
 struct EditorKeyAction {
     enum Kind {
-        Insert,  // insert `character` in place of the selection
-        Pass,    // let the text box handle the key
-        Commit,  // Enter
-        Cancel,  // Escape
+        Insert, // insert `character` in place of the selection
+        Pass,   // let the text box handle the key
+        Commit, // Enter
+        Cancel, // Escape
         Discard,
     };
     Kind kind = Discard;

@@ -16,7 +16,8 @@ void MemoryMapSheet::Load(const MemoryImage &image)
 
 bool MemoryMapSheet::IsDataCell(MemoryMapCell cell)
 {
-    return cell.row >= 1 && cell.row <= MemoryMapGrid::LastRow && cell.col >= 1 && cell.col <= MemoryMapGrid::LastCol;
+    return cell.row >= 1 && cell.row <= MemoryMapGrid::LastRow && cell.col >= 1
+        && cell.col <= MemoryMapGrid::LastCol;
 }
 
 QString MemoryMapSheet::TextMatrix(int row, int col) const

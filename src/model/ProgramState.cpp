@@ -79,5 +79,5 @@ QString ProgramState::LoadText(int id) const
 
 int ProgramState::ChannelRecordOffset(int n)
 {
-    return 512 * ((n - 1) / 18) + 14 * ((n - 1) % 18);
+    return 512 * ((n - 1) / ChannelsPerBlock) + ChannelRecordSize * ((n - 1) % ChannelsPerBlock);
 }

@@ -5,11 +5,13 @@
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSerialPort>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +73,7 @@ private:
     void RefreshChannel() override;
     void SetTitle(const QString &title) override;
 
+    void BuildCommandTable();
     void SizeAndCentre();
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
@@ -95,6 +98,12 @@ private:
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<frmMemoryMap> memoryMap_;
     std::unique_ptr<FileCommands> files_;
+    struct Command {
+        bool storesGridFirst = false;
+        std::function<void()> run;
+    };
+    QHash<QString, Command> commands_; // the dispatcher's table
+
     std::optional<QString> pendingOpenPath_; // a file named on the command line
     bool fittedChannelForm_ = false;
 };

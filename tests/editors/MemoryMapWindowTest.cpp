@@ -352,7 +352,7 @@ TEST_F(MemoryMapWindowTest, OkWritesExactlyTheEditedBytes)
     key(Qt::Key_Backspace);
     key(Qt::Key_Return); // 0xE95 emptied
     clickCell({256, 16});
-    type("5");           // 0xFFF, committed by the click on OK
+    type("5"); // 0xFFF, committed by the click on OK
     QSignalSpy written(map.data(), &frmMemoryMap::ImageWritten);
     QTest::mouseClick(cmdOK, Qt::LeftButton);
     EXPECT_EQ(written.count(), 1);

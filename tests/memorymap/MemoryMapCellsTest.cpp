@@ -26,6 +26,7 @@ TEST(MemoryMapCells, ACommittedTextIsCompletedToAByte)
         const char *typed;
         std::optional<uint8_t> byte;
     };
+    // clang-format off
     const Case cases[] = {
         {"", 0xFF},   // emptied cell
         {"7", 0x07},  // leading zero
@@ -40,6 +41,7 @@ TEST(MemoryMapCells, ACommittedTextIsCompletedToAByte)
         {"123", std::nullopt},
         {"-1", std::nullopt},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(CommittedByte(QString::fromLatin1(c.typed)), c.byte);
@@ -88,6 +90,7 @@ TEST(MemoryMapCells, EnterMovesAcrossRowsAndStaysOnTheLastCell)
     struct Case {
         MemoryMapCell from, to;
     };
+    // clang-format off
     const Case cases[] = {
         {{1, 1}, {1, 2}},
         {{1, 15}, {1, 16}},
@@ -97,6 +100,7 @@ TEST(MemoryMapCells, EnterMovesAcrossRowsAndStaysOnTheLastCell)
         {{256, 15}, {256, 16}},
         {{256, 16}, {256, 16}}, // offset 0xFFF stays
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(OffsetOf(c.from));
         EXPECT_EQ(CellAfterEnter(c.from), c.to);

@@ -60,8 +60,8 @@ TEST(MemoryMapKeys, EditorTakesAtMostTwoHexDigits)
         {Qt::Key_7, kNone, "7", 0, false, EditorKeyAction::Insert, '7'},
         {Qt::Key_B, kNone, "b", 1, false, EditorKeyAction::Insert, 'B'}, // upper case
         {Qt::Key_4, kPad, "4", 1, false, EditorKeyAction::Insert, '4'},
-        {Qt::Key_C, kNone, "c", 2, true, EditorKeyAction::Insert, 'C'},  // replaces the selection
-        {Qt::Key_C, kNone, "c", 2, false, EditorKeyAction::Discard, 0},  // a third digit
+        {Qt::Key_C, kNone, "c", 2, true, EditorKeyAction::Insert, 'C'}, // replaces the selection
+        {Qt::Key_C, kNone, "c", 2, false, EditorKeyAction::Discard, 0}, // a third digit
         {Qt::Key_G, kNone, "g", 0, false, EditorKeyAction::Discard, 0},
         {Qt::Key_Space, kNone, " ", 0, false, EditorKeyAction::Discard, 0},
         {Qt::Key_Minus, kNone, "-", 0, false, EditorKeyAction::Discard, 0},

@@ -163,9 +163,9 @@ TEST_F(MainWindowFixture, StartsWellUnderASecondAndEachOpenPortAddsTheProbe)
     EXPECT_LT(withoutPorts, 1000);
     window_.reset();
 
-    PseudoTerminal devices[4];
+    TestSerialDevice devices[4];
     QStringList paths;
-    for (const PseudoTerminal &device : devices) {
+    for (const TestSerialDevice &device : devices) {
         ASSERT_TRUE(device.isOpen());
         paths << device.devicePath();
     }
@@ -248,8 +248,8 @@ TEST_F(MainWindowFixture, ModelIsPersistedThroughTheImagesModelByte)
 
 TEST_F(MainWindowFixture, PortEntriesFollowTheProbeAndSelectionMovesTheMark)
 {
-    PseudoTerminal com2;
-    PseudoTerminal com4;
+    TestSerialDevice com2;
+    TestSerialDevice com4;
     ASSERT_TRUE(com2.isOpen() && com4.isOpen());
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(
@@ -399,7 +399,7 @@ struct DispatchCase {
 
 TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMarkedCommands)
 {
-    PseudoTerminal com3;
+    TestSerialDevice com3;
     ASSERT_TRUE(com3.isOpen());
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(QStringList{QString(), QString(), com3.devicePath()});

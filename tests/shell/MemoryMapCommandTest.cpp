@@ -60,7 +60,10 @@ protected:
         return window->memoryMap();
     }
 
-    QTableView *mapGrid(frmMemoryMap *map) { return map->findChild<QTableView *>(QStringLiteral("msgMemory")); }
+    QTableView *mapGrid(frmMemoryMap *map)
+    {
+        return map->findChild<QTableView *>(QStringLiteral("msgMemory"));
+    }
 
     void clickMapCell(frmMemoryMap *map, MemoryMapCell cell)
     {
@@ -108,7 +111,8 @@ TEST_F(MemoryMapCommandTest, TheGestureStoresTheGridAndOpensOneMap)
     for (int offset = 0; offset < 2 * ChannelRecordSize; ++offset) {
         SCOPED_TRACE(offset);
         const MemoryMapCell at = CellOfOffset(offset);
-        EXPECT_EQ(cells->index(at.row - 1, at.col - 1).data().toString(), CellText(state_.RadioImage[offset]));
+        EXPECT_EQ(cells->index(at.row - 1, at.col - 1).data().toString(),
+                  CellText(state_.RadioImage[offset]));
     }
 
     EXPECT_EQ(gesture(), map);
