@@ -1,5 +1,6 @@
 #include "editors/frmMemoryMap.h"
 
+#include "editors/Twips.h"
 #include "memorymap/MemoryMapKeys.h"
 #include "memorymap/MemoryMapSheet.h"
 #include "model/ProgramState.h"
@@ -18,7 +19,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -79,10 +79,7 @@ frmMemoryMap::frmMemoryMap(ProgramState &state, QWidget *parent)
 
 frmMemoryMap::~frmMemoryMap() = default;
 
-int frmMemoryMap::Twips(int twips) const
-{
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
-}
+int frmMemoryMap::Twips(int twips) const { return TwipsToPixels(this, twips); }
 
 void frmMemoryMap::BuildWindow()
 {

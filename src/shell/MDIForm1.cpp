@@ -143,8 +143,7 @@ void MDIForm1::BuildCommandTable()
     }
     add("miBatchEdit", false,
         [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::BatchEditName))); });
-    add("miFunctionSet", false,
-        [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::OptionalFeaturesName))); });
+    add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
     add("miTestMode", false, [this] { NotAvailableYet(LoadText(state_.LanguageIndex, TextId::TestModeName)); });
@@ -184,6 +183,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), languageIndex == 0);
     RefreshMainFace();
     RefreshChannel();
+    if (setForm_ && bar_->IsChecked(QStringLiteral("miProgram"), QStringLiteral("miFunctionSet")))
+        setForm_->RefreshSetFace();
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -198,6 +199,25 @@ void MDIForm1::ToggleChannelForm()
         ShowChannelForm();
         bar_->SetChecked(band, tool, true);
     }
+}
+
+void MDIForm1::ToggleOptionalFeatures()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miFunctionSet");
+    if (bar_->IsChecked(band, tool)) {
+        if (setForm_)
+            setForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (channelForm_)
+        channelForm_->TransferFocus();
+    bar_->SetChecked(band, tool, true);
+    setForm_ = new frmSet(state_);
+    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    setForm_->ShowIn(*mdiArea_);
 }
 
 void MDIForm1::ShowChannelForm()

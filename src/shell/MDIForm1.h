@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ChannelForm.h"
+#include "editors/frmSet.h"
 #include "editors/frmMemoryMap.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
@@ -78,6 +79,7 @@ private:
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
     void ToggleChannelForm();
+    void ToggleOptionalFeatures();
     void ShowChannelForm();
     void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
                           Qt::KeyboardModifiers modifiers);
@@ -96,6 +98,7 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
+    QPointer<frmSet> setForm_; // the optional features window while it is open
     QPointer<frmMemoryMap> memoryMap_;
     std::unique_ptr<FileCommands> files_;
     struct Command {

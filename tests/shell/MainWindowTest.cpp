@@ -357,9 +357,8 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
 }
 
-// The windows of later releases (optional features, batch edit, test mode)
-// say so in a box that names them in the current language; their
-// tools stay unmarked.
+// The windows of later releases (batch edit, test mode) say so in a box that
+// names them in the current language; their tools stay unmarked.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
     WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
@@ -380,11 +379,9 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
         return text;
     };
-    EXPECT_TRUE(said([&] { Click("miProgram", "miFunctionSet"); }).startsWith(QStringLiteral("可选功能")));
     EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
     EXPECT_TRUE(said([&] { Click("miSetup", "miTestMode"); }).startsWith(QStringLiteral("调试模式")));
 
-    EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
     EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }
 
@@ -419,7 +416,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"miProgram", "miModel", false, true},
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
-        {"miProgram", "miFunctionSet", false, true},
+        // The dispatcher does not store the grid, but the optional features
+        // window becomes the active child window and the channel editor,
+        // deactivated, stores its grid.
+        {"miProgram", "miFunctionSet", true, false},
         {"miProgram", "miBatchEdit", false, true},
         {"miSetup", "miTestMode", false, true},
     };
