@@ -137,6 +137,11 @@ inline constexpr int EncodeTitle = 1365;
 inline constexpr int Interval = 1366;
 inline constexpr int Random = 1367;
 
+// The memory map (rows of our own; its texts are the same in both languages)
+inline constexpr int MemoryMapCaption = 1690;
+inline constexpr int MemoryMapOk = 1691;
+inline constexpr int MemoryMapCancel = 1692;
+
 // The model dialog
 inline constexpr int ModelInformation = 1368;
 inline constexpr int ModelLabel = 1369;
