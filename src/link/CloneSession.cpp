@@ -16,7 +16,7 @@ constexpr int FailureDelayMs = 1;
 constexpr int PollIntervalMs = 10;
 constexpr int AnswerCompleteLimitMs = 30 * PollIntervalMs;
 // The quiet time for an answer that begins with a copy of the frame it answers.
-constexpr int EchoDoubtQuietMs = 5 * PollIntervalMs;
+constexpr int EchoDoubtQuietMs = 10 * PollIntervalMs;
 constexpr int RetryPauseMs = 30;
 constexpr int CancelDrainMs = 300;
 

@@ -138,7 +138,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
                 return std::nullopt;
             const auto replyId = parseReplyId(text);
             if (!replyId) {
-                error = "--reply-id takes at most 14 characters, or 0x and 28 hex digits; not \"" + text + "\"";
+                error = "--reply-id takes at most 14 characters, or 0x and 28 hex digits; not \"" + text
+                    + "\"";
                 return std::nullopt;
             }
             options.replyId = *replyId;
