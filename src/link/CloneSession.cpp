@@ -1,6 +1,8 @@
 #include "link/CloneSession.h"
 
 #include "link/Handshake.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -62,10 +64,9 @@ bool CloneSession::openPort()
     port_.setFlowControl(QSerialPort::NoFlowControl);
     // Modem lines are left alone: pseudo-terminals and some cables have none.
     if (!port_.open(QIODevice::ReadWrite)) {
-        errorString_ = QStringLiteral("cannot open %1: %2").arg(devicePath_, port_.errorString());
+        errorString_ = text(TextId::LinkCannotOpen).arg(devicePath_, port_.errorString());
         if (port_.error() == QSerialPort::PermissionError)
-            errorString_ += QStringLiteral(" (is it in use, or may your user not open it? "
-                                           "On Linux, join the dialout group)");
+            errorString_ += text(TextId::LinkPermissionHint);
         port_.clearError();
         return false;
     }
@@ -139,7 +140,7 @@ bool CloneSession::Cancel()
     if (left > 0)
         QThread::msleep(static_cast<unsigned long>(left));
     if (!sent)
-        errorString_ = QStringLiteral("cannot send to %1: %2").arg(devicePath_, port_.errorString());
+        errorString_ = text(TextId::LinkCannotSend).arg(devicePath_, port_.errorString());
     port_.close();
     return sent;
 }
@@ -161,12 +162,12 @@ void CloneSession::onSendTick()
         return;
     const auto frame = transfer_.BuildCloneFrame(step_, handshake_);
     if (!frame) {
-        failExchange(Failure::WrongAnswer, QStringLiteral("no frame for step %1").arg(step_));
+        failExchange(Failure::WrongAnswer, text(TextId::LinkNoFrame).arg(step_));
         return;
     }
     if (!port_.isOpen()) {
         failExchange(Failure::PortError, failureMessage_.isEmpty()
-                                             ? QStringLiteral("%1 is not open").arg(devicePath_)
+                                             ? text(TextId::LinkNotOpen).arg(devicePath_)
                                              : failureMessage_);
         return;
     }
@@ -179,7 +180,7 @@ void CloneSession::onSendTick()
     if (port_.write(frame->bytes) != frame->bytes.size() || !port_.flush()) {
         if (!portBroken_)
             failExchange(Failure::PortError,
-                         QStringLiteral("cannot send to %1: %2").arg(devicePath_, port_.errorString()));
+                         text(TextId::LinkCannotSend).arg(devicePath_, port_.errorString()));
         return;
     }
     if (diagnosticMode_)
@@ -232,15 +233,14 @@ void CloneSession::onReadyRead()
     if (!complete) {
         if (received.size() < wait.bytes)
             failExchange(Failure::IncompleteAnswer,
-                         QStringLiteral("incomplete answer to %1: %2 of %3 bytes after %4 ms")
+                         text(TextId::LinkIncompleteAnswer)
                              .arg(describeStep(step_))
                              .arg(received.size())
                              .arg(wait.bytes)
                              .arg(AnswerCompleteLimitMs));
         else
             failExchange(Failure::IncompleteAnswer,
-                         QStringLiteral("the answer to %1 was still arriving after %2 ms (%3 bytes "
-                                        "where %4 were awaited)")
+                         text(TextId::LinkStillArriving)
                              .arg(describeStep(step_))
                              .arg(AnswerCompleteLimitMs)
                              .arg(received.size())
@@ -250,7 +250,7 @@ void CloneSession::onReadyRead()
     const QByteArray answer = received.right(expectedLength_);
     if (!transfer_.ApplyCloneAnswer(step_, answer)) {
         failExchange(Failure::WrongAnswer,
-                     QStringLiteral("wrong answer to %1: 0x%2 where 0x06 was expected")
+                     text(TextId::LinkWrongAnswer)
                          .arg(describeStep(step_))
                          .arg(static_cast<uint8_t>(answer.at(0)), 2, 16, QLatin1Char('0')));
         return;
@@ -313,7 +313,7 @@ void CloneSession::onOvertimeTick()
     }
     if (!exchangeFailed) {
         failure_ = Failure::NoAnswer;
-        failureMessage_ = QStringLiteral("no answer to %1 within %2 ms")
+        failureMessage_ = text(TextId::LinkNoAnswer)
                               .arg(describeStep(step_))
                               .arg(AnswerTimeoutMs);
     }
@@ -339,7 +339,7 @@ void CloneSession::onPortError(QSerialPort::SerialPortError error)
     if (!port_.isOpen())
         return;
     portBroken_ = true;
-    failureMessage_ = QStringLiteral("port error on %1: %2").arg(devicePath_, port_.errorString());
+    failureMessage_ = text(TextId::LinkPortError).arg(devicePath_, port_.errorString());
     // A vanished device keeps raising ReadError until the port is closed; close
     // it from the event loop, not from inside Qt's own notification.
     QMetaObject::invokeMethod(this, &CloneSession::handleBrokenPort, Qt::QueuedConnection);
@@ -377,24 +377,29 @@ void CloneSession::logBytes(const QString &prefix, const QByteArray &bytes)
     appendLog(prefix + HexBytes(bytes) + QStringLiteral("\r\n"));
 }
 
+QString CloneSession::text(int id) const
+{
+    return LoadText(languageIndex_, id);
+}
+
 QString CloneSession::describeStep(int step) const
 {
     if (step == 0)
-        return QStringLiteral("the handshake (step 0)");
+        return text(TextId::StepHandshake);
     if (step == LastStep())
-        return QStringLiteral("the end frame (step %1)").arg(step);
+        return text(TextId::StepEndFrame).arg(step);
     if (direction() == CloneRead) {
         if (step <= 128)
-            return QStringLiteral("the read of channel %1 (step %1)").arg(step);
-        return QStringLiteral("the read of the settings rows (step %1)").arg(step);
+            return text(TextId::StepReadChannel).arg(step);
+        return text(TextId::StepReadSettings).arg(step);
     }
     if (step == 116)
-        return QStringLiteral("the write of 0xAED3 (step 116)");
+        return text(TextId::StepWrite).arg(QStringLiteral("AED3")).arg(116);
     const auto frame = transfer_.BuildCloneFrame(step, handshake_);
     if (frame && frame->bytes.size() >= 4) {
         const int address = static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
         const QString hex = QString::number(address, 16).toUpper();
-        return QStringLiteral("the write of 0x%1 (step %2)").arg(hex).arg(step);
+        return text(TextId::StepWrite).arg(hex).arg(step);
     }
-    return QStringLiteral("step %1").arg(step);
+    return text(TextId::StepOther).arg(step);
 }

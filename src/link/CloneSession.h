@@ -35,6 +35,8 @@ public:
     void setDevicePath(const QString &path) { devicePath_ = path; }
     QString devicePath() const { return devicePath_; }
     void setHandshake(const QByteArray &letters) { handshake_ = letters; }
+    // The language of the messages: 0 English (the default), 1 Chinese.
+    void setLanguageIndex(int languageIndex) { languageIndex_ = languageIndex; }
     QByteArray handshake() const { return handshake_; }
 
     // Opens the port at 2400 baud 8N2 and starts at the handshake. Returns
@@ -72,8 +74,13 @@ public:
     QString diagnosticLog() const { return diagnosticLog_; }
     void clearDiagnosticLog();
 
-    // A short English description of a failure, for the command line.
+    // A short description of a step, in the session's language.
     QString describeStep(int step) const;
+
+private:
+    QString text(int id) const;
+
+public:
 
 signals:
     void progressChanged(int value, int maximum);
@@ -106,6 +113,7 @@ private:
     QTimer tmrOvertime;
     QString devicePath_;
     QByteArray handshake_;
+    int languageIndex_ = 0;
     QByteArray lastFrame_;
     QString errorString_;
 

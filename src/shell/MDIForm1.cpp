@@ -307,7 +307,7 @@ void MDIForm1::NotAvailableYet(const QString &what)
 {
     // Windows of later releases: say so instead of doing nothing.
     QMessageBox::information(this, QStringLiteral("ZQ-P3"),
-                             QStringLiteral("%1: not available in this version yet.").arg(what));
+                             LoadText(state_.LanguageIndex, TextId::NotAvailableYet).arg(what));
 }
 
 void MDIForm1::OpenDataFile(const QString &path)

@@ -147,4 +147,24 @@ inline constexpr int FrequencyMode = 1396;
 inline constexpr int ChannelMode = 1397;
 inline constexpr int ShowAlias = 1398;
 inline constexpr int ShowFrequency = 1370;
+
+// The radio link's messages (ours)
+inline constexpr int LinkCannotOpen = 1620;
+inline constexpr int LinkPermissionHint = 1621;
+inline constexpr int LinkCannotSend = 1622;
+inline constexpr int LinkNotOpen = 1623;
+inline constexpr int LinkNoFrame = 1624;
+inline constexpr int LinkIncompleteAnswer = 1625;
+inline constexpr int LinkStillArriving = 1626;
+inline constexpr int LinkWrongAnswer = 1627;
+inline constexpr int LinkNoAnswer = 1628;
+inline constexpr int LinkPortError = 1629;
+inline constexpr int StepHandshake = 1630;
+inline constexpr int StepEndFrame = 1631;
+inline constexpr int StepReadChannel = 1632;
+inline constexpr int StepReadSettings = 1633;
+inline constexpr int StepWrite = 1634;
+inline constexpr int StepOther = 1635;
+inline constexpr int HandshakeSettingIgnored = 1636;
+inline constexpr int NotAvailableYet = 1637;
 } // namespace TextId
