@@ -242,9 +242,9 @@ ChannelTexts Importer::buildRow(int line)
             if (FreqUnitsOf(entry.text) != FreqUnitsOf(given))
                 warning(line, CsvColumn::Frequency, given, entry.text);
             sheet_.CommitText(work_, entry.text); // with the new-channel defaults
-            readTransmit(line);
         }
     }
+    readTransmit(line);
     readTones(line);
     const QString on = LoadText(kEnglish, TextId::On);
     const QString off = LoadText(kEnglish, TextId::Off);
@@ -292,6 +292,8 @@ void Importer::readTransmit(int line)
         problem(line, CsvColumn::Offset, TextId::CsvNotANumber, {effective(CsvColumn::Offset)});
         return;
     }
+    if (!sheet_.IsProgrammed(kScratchRow))
+        return; // the receive frequency was found wrong
     const int64_t rx = FreqUnitsOf(sheet_.ReceiveText(kScratchRow));
     const int64_t tx = split ? FreqUnitsOf(offset)
         : plus               ? rx + FreqUnitsOf(offset)
