@@ -147,8 +147,7 @@ void MDIForm1::BuildCommandTable()
     }
     add("miBatchEdit", false,
         [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::BatchEditName))); });
-    add("miFunctionSet", false,
-        [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::OptionalFeaturesName))); });
+    add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
     add("miTestMode", false, [this] { NotAvailableYet(LoadText(state_.LanguageIndex, TextId::TestModeName)); });
@@ -188,6 +187,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), languageIndex == 0);
     RefreshMainFace();
     RefreshChannel();
+    if (setForm_ && bar_->IsChecked(QStringLiteral("miProgram"), QStringLiteral("miFunctionSet")))
+        setForm_->RefreshSetFace();
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -202,6 +203,25 @@ void MDIForm1::ToggleChannelForm()
         ShowChannelForm();
         bar_->SetChecked(band, tool, true);
     }
+}
+
+void MDIForm1::ToggleOptionalFeatures()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miFunctionSet");
+    if (bar_->IsChecked(band, tool)) {
+        if (setForm_)
+            setForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (channelForm_)
+        channelForm_->TransferFocus();
+    bar_->SetChecked(band, tool, true);
+    setForm_ = new frmSet(state_);
+    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    setForm_->ShowIn(*mdiArea_);
 }
 
 void MDIForm1::ShowChannelForm()
@@ -259,6 +279,31 @@ void MDIForm1::ShowPrintPreview()
 {
     frmPreview dialog(state_, this);
     dialog.exec();
+}
+
+void MDIForm1::ShowMemoryMap()
+{
+    if (channelForm_)
+        channelForm_->SaveCHData();
+    OpenMemoryMap();
+}
+
+void MDIForm1::OpenMemoryMap()
+{
+    if (memoryMap_) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(memoryMap_->parentWidget()))
+            mdiArea_->setActiveSubWindow(sub);
+        return;
+    }
+    memoryMap_ = new frmMemoryMap(state_);
+    // The channel grid is the edit buffer of the channel records: it must
+    // show the bytes just written, or its next store would write the old
+    // channels back over them.
+    connect(memoryMap_, &frmMemoryMap::ImageWritten, this, [this] {
+        if (channelForm_)
+            channelForm_->RefreshChannel();
+    });
+    memoryMap_->ShowIn(*mdiArea_);
 }
 
 void MDIForm1::NotAvailableYet(const QString &what)
@@ -373,8 +418,8 @@ void MDIForm1::RefreshChannel()
         connect(channelForm_, &ChannelForm::Hidden, this, [this] {
             bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
         });
-        connect(channelForm_, &ChannelForm::MemoryMapRequested, this,
-                [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::MemoryMapCommand))); });
+        // The channel editor has stored its grid.
+        connect(channelForm_, &ChannelForm::MemoryMapRequested, this, &MDIForm1::OpenMemoryMap);
         channelForm_->RefreshChannel();
         channelSub_->show();
         return;

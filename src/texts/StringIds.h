@@ -113,10 +113,40 @@ inline constexpr int BatchEditName = 1346;
 inline constexpr int OptionalFeaturesName = 1371;
 inline constexpr int TestModeName = 1403;
 
+// The memory map (rows of our own; its texts are the same in both languages)
+inline constexpr int MemoryMapCaption = 1690;
+inline constexpr int MemoryMapOk = 1691;
+inline constexpr int MemoryMapCancel = 1692;
+
 // The model dialog
 inline constexpr int ModelInformation = 1368;
 inline constexpr int ModelLabel = 1369;
 inline constexpr int FrequencyLabel = 1370;
+
+// The optional features window
+inline constexpr int SquelchLevel = 1161;
+inline constexpr int BatterySave = 1164;
+inline constexpr int KeyBeep = 1165;
+inline constexpr int VoxFrame = 1171;
+inline constexpr int VoxGainLevel = 1173;
+inline constexpr int VoxDelayTime = 1174;
+inline constexpr int VoxInhibitOnReceive = 1177;
+inline constexpr int Mode = 1178;
+inline constexpr int Scan = 1195;
+inline constexpr int TimeOutTimer = 1386;
+inline constexpr int SecondsUnit = 1387;
+inline constexpr int MinutesUnit = 1388;
+inline constexpr int RogerTone = 1389;
+inline constexpr int AutoPowerOff = 1390;
+inline constexpr int ChannelDisplay = 1391;
+inline constexpr int TimeOperation = 1392;
+inline constexpr int CarrierOperation = 1393;
+inline constexpr int HoursUnit = 1394;
+inline constexpr int VfoMode = 1395;
+inline constexpr int FrequencyMode = 1396;
+inline constexpr int ChannelMode = 1397;
+inline constexpr int ShowAlias = 1398;
+inline constexpr int ShowFrequency = 1370;
 
 // Ours: channel lists as CSV and the printout (1750 ... 1779)
 inline constexpr int ExportChannels = 1750;

@@ -186,6 +186,12 @@ constexpr StringRow kRows[] = {
     {1407, u"Data"},
     {1408, u"&Run"},
 
+    // Our own rows. The memory map is a maintenance window whose texts are
+    // the same in both languages.
+    {1690, u"Memory Map"},
+    {1691, u"&OK"},
+    {1692, u"&Cancel"},
+
     // Ours: channel lists as CSV and the printout (1750 ... 1779)
     {1750, u"&Export Channels…"},
     {1751, u"&Import Channels…"},
@@ -387,6 +393,11 @@ constexpr StringRow kRows[] = {
     {2406, u"频偏"},
     {2407, u"数据"},
     {2408, u"运行(&R)"},
+
+    // Our own rows (see 1690 ...)
+    {2690, u"Memory Map"},
+    {2691, u"&OK"},
+    {2692, u"&Cancel"},
 
     // Ours: channel lists as CSV and the printout (2750 ... 2779)
     {2750, u"导出信道…(&E)"},

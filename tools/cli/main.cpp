@@ -14,6 +14,8 @@
     COMMAND(channels, ChannelsCommand, "IN.dat", "the 128 channels of a data file as CSV")    \
     COMMAND(export-csv, ExportCsvCommand, "IN.dat OUT.csv", "the programmed channels as a channel list") \
     COMMAND(import-csv, ImportCsvCommand, "IN.csv BASE.dat OUT.dat", "a channel list into a data file") \
+    COMMAND(options, OptionsCommand, "IN.dat", "the optional features of a data file, KEY=VALUE") \
+    COMMAND(set-options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features") \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file") \
     COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")
 
@@ -38,7 +40,7 @@ QString toolUsage()
                                   "       zqp3-cli COMMAND --help\n\nCommands:\n");
     for (const Command &command : kCommands)
         text += QStringLiteral("  %1 %2 %3\n")
-                    .arg(QLatin1String(command.name), -11)
+                    .arg(QLatin1String(command.name), -12)
                     .arg(QLatin1String(command.arguments), -36)
                     .arg(QLatin1String(command.summary));
     text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file\n"
