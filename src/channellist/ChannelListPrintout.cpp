@@ -3,6 +3,8 @@
 #include "model/ChannelCodec.h"
 #include "model/ModelCodes.h"
 #include "model/ProgramState.h"
+#include "options/OptionTexts.h"
+#include "options/OptionalFeatures.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
@@ -29,6 +31,15 @@ ChannelListPrintout BuildChannelListPrintout(const ProgramState &state)
         printout.rows.append(row);
     }
     printout.featuresTitle = LoadText(language, TextId::OptionalFeaturesName);
+    const OptionIndexes chosen = LoadOptionalFeatures(state.RadioImage);
+    for (int setting = 0; setting < OptionSetting::Count; ++setting) {
+        const int index = chosen[static_cast<size_t>(setting)];
+        const QStringList entries = OptionEntries(setting, language);
+        // The one check box (VOX inhibit on receive) reads "On" when checked.
+        const QString value =
+            entries.isEmpty() ? LoadText(language, index ? TextId::On : TextId::Off) : entries.value(index);
+        printout.features.append({OptionLabel(setting, language), value});
+    }
     return printout;
 }
 

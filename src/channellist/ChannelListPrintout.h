@@ -18,7 +18,7 @@ struct ChannelListPrintout {
     QStringList headers;                     // the grid's 13 column headers
     QList<QStringList> rows;                 // a programmed channel: its number and its 12 grid texts
     QString featuresTitle;                   // "Optional Features"
-    QList<QPair<QString, QString>> features; // label, value
+    QList<QPair<QString, QString>> features; // label, value, as the optional features window shows them
 };
 
 ChannelListPrintout BuildChannelListPrintout(const ProgramState &state);

@@ -32,6 +32,21 @@ TEST(ChannelListPrintout, ProgrammedChannelsInTheGridsTextsOfTheCurrentLanguage)
                            "Beat Shift1", "Off", "Off", "Scramble", "CLUB"}));
     EXPECT_EQ(english.rows[1].constFirst(), "100");
     EXPECT_EQ(english.featuresTitle, "Optional Features");
+    // The default image's optional features, as the window shows them.
+    using Feature = QPair<QString, QString>;
+    EXPECT_EQ(english.features,
+              (QList<Feature>{{"SQ Level", "2"},
+                              {"Battery Save", "On"},
+                              {"TOT", "3m"},
+                              {"ScanMode", "Time Operation"},
+                              {"Beep", "On"},
+                              {"Roger Tone", "Off"},
+                              {"APO(m)", "Off"},
+                              {"Mode", "VFO Mode"},
+                              {"VOX Gain Level", "3"},
+                              {"VOX Delay Time[s]", "2s"},
+                              {"Channel Dis.", "Frequency"},
+                              {"VOX inhibit on Receive", "On"}}));
     EXPECT_EQ(PrintoutPageLine(english, 2, 5), "Page 2 of 5");
 
     state.LanguageIndex = 1;
@@ -42,6 +57,10 @@ TEST(ChannelListPrintout, ProgrammedChannelsInTheGridsTextsOfTheCurrentLanguage)
     EXPECT_EQ(chinese.rows[0][5], QStringLiteral(u"低")) << chinese.rows[0][5].toStdString();
     EXPECT_EQ(chinese.rows[0][1], "145.50000");
     EXPECT_EQ(PrintoutPageLine(chinese, 2, 5), QStringLiteral(u"第 2 页，共 5 页"));
+    EXPECT_EQ(chinese.featuresTitle, QStringLiteral(u"可选功能"));
+    EXPECT_EQ(chinese.features[1],
+              (QPair<QString, QString>{QStringLiteral(u"电池省电"), QStringLiteral(u"开")}))
+        << chinese.features[1].first.toStdString();
 
     EXPECT_TRUE(BuildChannelListPrintout(ProgramState()).rows.isEmpty());
 }

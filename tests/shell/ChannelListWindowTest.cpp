@@ -237,6 +237,10 @@ TEST_F(ChannelListWindowTest, PrintGoesThroughThePrintDialogToAPdfWithEveryChann
         EXPECT_TRUE(pages[page].contains(QStringLiteral("Rx Freq")));
     }
     EXPECT_LT(all.indexOf(frequencyOf(2)), all.indexOf(frequencyOf(61)));
+    // The optional features follow the channels.
+    EXPECT_LT(all.indexOf(frequencyOf(61)), all.indexOf(QStringLiteral("Optional Features")));
+    EXPECT_TRUE(pages.constLast().contains(QStringLiteral("Battery Save")));
+    EXPECT_TRUE(pages.constLast().contains(QStringLiteral("VOX inhibit on Receive")));
 
     // The same in Chinese.
     Click("miLanguage", "miChinese");
