@@ -140,6 +140,17 @@ TEST_F(ChannelListWindowTest, ExportStoresTheGridAndWritesTheListThroughTheSaveD
     Click("miFile", "miExportChannels");
     EXPECT_EQ(seen.count, 2);
     EXPECT_FALSE(QFile::exists(csv));
+
+    // A folder where no file can be made: the system's reason.
+    BoxSeen box;
+    AnswerFileDialog(seen, QStringLiteral("/proc/zqp3-channels.csv"),
+                     [&](QWidget *dialog) { AnswerBox(box, QMessageBox::Ok, dialog); });
+    Click("miFile", "miExportChannels");
+    ASSERT_EQ(box.count, 1);
+    EXPECT_EQ(box.caption, QStringLiteral("ZQ-P3"));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_FALSE(box.text.isEmpty());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/zqp3-channels.csv")));
 }
 
 TEST_F(ChannelListWindowTest, ImportReloadsTheGridAndListsTheChangesMade)
