@@ -1,11 +1,14 @@
 #include "shell/MDIForm1.h"
 
+#include "channellist/ChannelListCommands.h"
 #include "editors/ChannelForm.h"
 #include "files/FileCommands.h"
 #include "link/PortProbe.h"
 #include "clonewindow/frmClone.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
+#include "printout/PrintChannelList.h"
+#include "printout/frmPreview.h"
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
@@ -15,7 +18,6 @@
 #include "texts/StringTable.h"
 #include "shell/frmAbout.h"
 #include "shell/frmModel.h"
-#include "shell/frmPreview.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -133,7 +135,9 @@ void MDIForm1::BuildCommandTable()
     add("miOpen", true, [this] { files_->FileOpen(); });
     add("miSave", true, [this] { files_->FileSave(); });
     add("miSaveAs", true, [this] { files_->FileSaveAs(); });
-    add("miPrint", true, [] {}); // storing the grid is all that printing does
+    add("miExportChannels", true, [this] { ChannelListCommands(state_, *this).ExportChannels(); });
+    add("miImportChannels", true, [this] { ChannelListCommands(state_, *this).ImportChannels(); });
+    add("miPrint", true, [this] { PrintChannelList(state_, this); });
     add("miPrintPreview", true, [this] { ShowPrintPreview(); });
     add("miRead", false, [this] { ShowClone(CloneRead); });
     add("miWrite", true, [this] { ShowClone(CloneWrite); });
@@ -274,7 +278,7 @@ void MDIForm1::ShowAbout()
 
 void MDIForm1::ShowPrintPreview()
 {
-    frmPreview dialog(state_.LanguageIndex, this);
+    frmPreview dialog(state_, this);
     dialog.exec();
 }
 

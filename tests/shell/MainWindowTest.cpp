@@ -406,7 +406,9 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"tlbAction", "miOpen", true, true},
         {"miFile", "miSave", true, true},
         {"miFile", "miSaveAs", true, true},
-        {"tlbAction", "miPrint", true, false},
+        {"miFile", "miExportChannels", true, true},
+        {"miFile", "miImportChannels", true, true},
+        {"tlbAction", "miPrint", true, true},
         {"miFile", "miPrintPreview", true, true},
         {"miClone", "miRead", false, true},
         {"tlbAction", "miWrite", true, true},
@@ -540,20 +542,22 @@ TEST_F(MainWindowFixture, NoContextMenuOnTheMenuBarOrToolbar)
     EXPECT_TRUE(Bar().ToolBar()->isVisible());
 }
 
-TEST_F(MainWindowFixture, PrintPreviewIsAnEmptyModalWindow)
+TEST_F(MainWindowFixture, PrintAndPrintPreviewAreModalWindows)
 {
     Start();
-    QString title;
-    bool modal = false;
-    WhenModal([&](QWidget *window) {
-        title = window->windowTitle();
-        modal = window->isModal();
-        EXPECT_TRUE(window->findChildren<QWidget *>().isEmpty());
-        QTest::keyClick(window, Qt::Key_Escape);
-    });
-    Click("miFile", "miPrintPreview");
-    EXPECT_TRUE(modal);
-    EXPECT_EQ(title, QStringLiteral("Print Preview"));
+    for (const char *tool : {"miPrint", "miPrintPreview"}) {
+        SCOPED_TRACE(tool);
+        QString title;
+        bool modal = false;
+        WhenModal([&](QWidget *window) {
+            title = window->windowTitle();
+            modal = window->isModal();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        Click("miFile", tool);
+        EXPECT_TRUE(modal);
+        EXPECT_FALSE(title.isEmpty());
+    }
 }
 
 } // namespace
