@@ -1,9 +1,9 @@
 #pragma once
 
 #include "link/CloneFrames.h"
+#include "link/RadioLine.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <QTimer>
 
@@ -62,7 +62,7 @@ public:
     int direction() const { return transfer_.direction(); }
     int progressMaximum() const { return LastStep() - 1; }
     int progressValue() const { return progress_; }
-    bool isPortOpen() const { return port_.isOpen(); }
+    bool isPortOpen() const { return line_.isOpen(); }
     const MemoryImage &workImage() const { return transfer_.workImage(); }
     RadioBand radioBand() const { return transfer_.radioBand(); }
 
@@ -85,22 +85,19 @@ private:
     void onSendTick();
     void onOvertimeTick();
     void onReadyRead();
-    void onPortError(QSerialPort::SerialPortError error);
-    void handleBrokenPort();
+    void onLineBroken(const QString &message);
     bool openPort();
     void startAtHandshake();
-    qint64 bytesAwaited(qint64 available);
     void failExchange(Failure reason, const QString &message);
     void appendLog(const QString &line);
     void logBytes(const QString &prefix, const QByteArray &bytes);
 
     CloneTransfer transfer_;
-    QSerialPort port_;
+    RadioLine line_;
     QTimer tmrSend;
     QTimer tmrOvertime;
     QString devicePath_;
     QByteArray handshake_;
-    QByteArray lastFrame_;
     QString errorString_;
 
     int step_ = 0;
@@ -109,7 +106,6 @@ private:
     bool finished_ = false;
     bool aborted_ = false;
     bool running_ = false;  // between Begin/Retry and the end of the session
-    bool portBroken_ = false;
     Failure failure_ = Failure::NoAnswer;
     QString failureMessage_;
 

@@ -1,0 +1,137 @@
+#include "link/RadioLine.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+RadioLine::RadioLine(QObject *parent) : QObject(parent)
+{
+    connect(&port_, &QSerialPort::readyRead, this, &RadioLine::readyRead);
+    connect(&port_, &QSerialPort::errorOccurred, this, &RadioLine::onPortError);
+}
+
+RadioLine::~RadioLine()
+{
+    close();
+}
+
+bool RadioLine::open(const QString &devicePath)
+{
+    if (port_.isOpen())
+        port_.close();
+    devicePath_ = devicePath;
+    errorString_.clear();
+    broken_ = false;
+    brokenMessage_.clear();
+    lastFrame_.clear();
+    port_.setPortName(devicePath);
+    port_.setBaudRate(QSerialPort::Baud2400);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::TwoStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        errorString_ = QStringLiteral("cannot open %1: %2").arg(devicePath, port_.errorString());
+        if (port_.error() == QSerialPort::PermissionError)
+            errorString_ += QStringLiteral(" (is it in use, or may your user not open it? "
+                                           "On Linux, join the dialout group)");
+        port_.clearError();
+        return false;
+    }
+    port_.clear();
+    port_.clearError();
+    return true;
+}
+
+void RadioLine::close()
+{
+    if (port_.isOpen())
+        port_.close();
+}
+
+bool RadioLine::send(const QByteArray &frame)
+{
+    errorString_.clear();
+    if (!port_.isOpen()) {
+        errorString_ = QStringLiteral("%1 is not open").arg(devicePath_);
+        return false;
+    }
+    lastFrame_ = frame;
+    port_.readAll();
+    port_.clear(QSerialPort::Input);
+    if (port_.write(frame) != frame.size() || !port_.flush()) {
+        errorString_ = QStringLiteral("cannot send to %1: %2").arg(devicePath_, port_.errorString());
+        return false;
+    }
+    return true;
+}
+
+void RadioLine::waitUntilWritten(int ms)
+{
+    if (port_.isOpen())
+        port_.waitForBytesWritten(ms);
+}
+
+RadioLine::Answer RadioLine::awaitAnswer(int expectedLength)
+{
+    Answer answer;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 available = port_.bytesAvailable();
+    while (!answer.complete) {
+        if (broken_ || !port_.isOpen())
+            return answer;
+        const qint64 remaining = AnswerCompleteLimitMs - elapsed.elapsed();
+        if (remaining <= 0)
+            break;
+        if (available >= bytesAwaited(available, expectedLength)) {
+            // Enough bytes: take them once nothing more arrives for a poll interval.
+            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(PollIntervalMs, remaining)))) {
+                if (!broken_ && port_.bytesAvailable() == available)
+                    answer.complete = true;
+            }
+        } else {
+            port_.waitForReadyRead(static_cast<int>(remaining));
+        }
+        if (port_.isOpen())
+            available = port_.bytesAvailable();
+    }
+    answer.received = port_.read(available);
+    return answer;
+}
+
+qint64 RadioLine::bytesAwaited(qint64 available, int expectedLength)
+{
+    // Some cables echo every byte sent. An echo that arrives well before the
+    // answer would otherwise pass for a complete answer once the line pauses;
+    // when the bytes so far are the frame itself, the answer must follow them.
+    // No answer the radio gives starts like the frame it answers.
+    const QByteArray head = port_.peek(std::min<qint64>(available, lastFrame_.size()));
+    if (!head.isEmpty() && lastFrame_.startsWith(head))
+        return lastFrame_.size() + expectedLength;
+    return expectedLength;
+}
+
+void RadioLine::onPortError(QSerialPort::SerialPortError error)
+{
+    // NoError comes often and a waitForReadyRead that runs out reports
+    // TimeoutError; neither is a fault of the line.
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || broken_)
+        return;
+    if (!port_.isOpen())
+        return;
+    broken_ = true;
+    brokenMessage_ = QStringLiteral("port error on %1: %2").arg(devicePath_, port_.errorString());
+    // Closed from the event loop, not from inside Qt's own notification.
+    QMetaObject::invokeMethod(this, &RadioLine::closeBrokenPort, Qt::QueuedConnection);
+}
+
+void RadioLine::closeBrokenPort()
+{
+    if (!broken_)
+        return; // reopened meanwhile
+    if (port_.isOpen())
+        port_.close();
+    port_.clearError();
+    emit broken(brokenMessage_);
+}
