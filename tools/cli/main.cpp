@@ -13,7 +13,8 @@
     COMMAND(decode, DecodeCommand, "IN.dat IMAGE.bin", "a data file to the 4096-byte memory image") \
     COMMAND(channels, ChannelsCommand, "IN.dat", "the 128 channels of a data file as CSV")    \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file") \
-    COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")
+    COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio") \
+    COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")
 
 #define ZQP3_DECLARE_COMMAND(name, function, arguments, summary) int function(const QStringList &args);
 ZQP3_CLI_COMMANDS(ZQP3_DECLARE_COMMAND)
