@@ -15,6 +15,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmModel.h"
 #include "shell/frmPreview.h"
+#include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -207,7 +208,7 @@ void MDIForm1::ToolClick(const QString &tool)
     } else if (tool == QLatin1String("miModel")) {
         ShowModel();
     } else if (tool == QLatin1String("miTestMode")) {
-        NotAvailableYet(LoadText(state_.LanguageIndex, 1403));
+        ShowTestMode();
     } else if (tool == QLatin1String("miAbout")) {
         ShowAbout();
     } else {
@@ -281,6 +282,12 @@ void MDIForm1::ShowClone(int direction)
         RefreshChannel();
         setWindowTitle(state_.BuildTitle());
     });
+    dialog.exec();
+}
+
+void MDIForm1::ShowTestMode()
+{
+    frmTestMode dialog(state_, SerialPortDevice(state_.ComPortNumber), this);
     dialog.exec();
 }
 

@@ -74,6 +74,7 @@ private:
                           Qt::KeyboardModifiers modifiers);
     void ShowClone(int direction);
     void ShowModel();
+    void ShowTestMode();
     void ShowAbout();
     void ShowPrintPreview();
     void NotAvailableYet(const QString &what);
