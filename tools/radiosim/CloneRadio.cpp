@@ -120,6 +120,8 @@ CloneRadio::ParseResult CloneRadio::tryFrame(FrameKind &kind, std::size_t &lengt
         return ParseResult::Complete;
     case TuningRadio::Match::NeedMore:
         return ParseResult::NeedMore;
+    case TuningRadio::Match::Invalid:
+        return ParseResult::Invalid;
     case TuningRadio::Match::None:
         break;
     }

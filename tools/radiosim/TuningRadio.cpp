@@ -73,7 +73,7 @@ TuningRadio::Match TuningRadio::match(const std::vector<std::uint8_t> &buffer, b
         if (buffer.front() == 'A' ? mode_ != Mode::Testing : mode_ == Mode::Left)
             return Match::None;
         if (buffer.size() >= 2 && buffer[1] >= CodeCount)
-            return Match::None;
+            return Match::Invalid;
         length = TuningFrameLength;
         return buffer.size() < length ? Match::NeedMore : Match::Complete;
     case 'd': {
@@ -88,14 +88,15 @@ TuningRadio::Match TuningRadio::match(const std::vector<std::uint8_t> &buffer, b
     case 'W': {
         if (mode_ != Mode::Left)
             return Match::None;
+        // After "done" only the save frame is taken.
         if (buffer.size() >= 2 && buffer[1] != 1 && buffer[1] != 2)
-            return Match::None;
+            return Match::Invalid;
         if (buffer.size() >= 3 && buffer[2] != 0xAE)
-            return Match::None;
+            return Match::Invalid;
         if (buffer.size() >= 4) {
             const unsigned address = 0xAE00u | buffer[3];
             if (address < TuningFirst || address + buffer[1] - 1 > TuningLast)
-                return Match::None;
+                return Match::Invalid;
         }
         length = SaveFrameLength;
         return buffer.size() < length ? Match::NeedMore : Match::Complete;

@@ -32,7 +32,9 @@ public:
     using Memory = std::array<std::uint8_t, 4096>;
     static constexpr int CodeCount = 15;
 
-    enum class Match { None, NeedMore, Complete };
+    // None: no tuning frame starts here (the clone frames are tried next);
+    // Invalid: a tuning frame with a field the radio refuses (dropped).
+    enum class Match { None, Invalid, NeedMore, Complete };
 
     explicit TuningRadio(Memory &memory) : memory_(memory) {}
 
