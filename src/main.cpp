@@ -8,10 +8,12 @@
 
 #include <cstdio>
 
-// zqp3 [DATAFILE] [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--test-mode] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
-//   --screenshot  after start-up, saves a picture of the main window to FILE
-//                 and ends the program (used to make the pictures in docs/).
+//   --test-mode   opens the Test Mode window after start-up, as its command does.
+//   --screenshot  after start-up, saves a picture of the main window (of the
+//                 Test Mode window with --test-mode) to FILE and ends the
+//                 program (used to make the pictures in docs/).
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -25,6 +27,9 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption testMode(QStringLiteral("test-mode"),
+                                      QStringLiteral("Open the Test Mode window after start-up."));
+    parser.addOption(testMode);
     parser.addPositionalArgument(QStringLiteral("datafile"),
                                  QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
     parser.process(app);
@@ -40,12 +45,18 @@ int main(int argc, char *argv[])
         const QString target = parser.value(screenshot);
         // Let the first layout and paint happen, then take the picture.
         QTimer::singleShot(50, &window, [&window, target] {
-            const bool saved = window.grab().save(target);
+            QWidget *modal = QApplication::activeModalWidget();
+            const bool saved = (modal ? modal : &window)->grab().save(target);
             if (!saved)
                 std::fprintf(stderr, "zqp3: cannot write %s\n", qPrintable(target));
+            if (modal)
+                modal->close();
             window.close();
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
+    // The modal window runs its own event loop, inside which the picture is taken.
+    if (parser.isSet(testMode))
+        QTimer::singleShot(0, &window, [&window] { window.ToolClick(QStringLiteral("miTestMode")); });
     return app.exec();
 }

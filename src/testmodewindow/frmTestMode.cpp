@@ -120,6 +120,7 @@ void frmTestMode::buildControls()
     TreeTest = new QTreeWidget(PicTree);
     TreeTest->setObjectName(QStringLiteral("TreeTest"));
     TreeTest->setHeaderHidden(true);
+    TreeTest->setIndentation(12); // the captions fit the tree's 1815 twips
     TreeTest->setColumnCount(1);
     auto *root = new QTreeWidgetItem(TreeTest);
     root->setData(0, KeyRole, QStringLiteral("Root"));

@@ -46,6 +46,34 @@ TEST(Application, OpensTheNamedFileAndTakesAScreenshot)
     EXPECT_EQ(stored.value(QStringLiteral("Model")).toString(), QStringLiteral("243"));
 }
 
+// --test-mode opens the Test Mode window, and the picture is of that window.
+TEST(Application, TakesAScreenshotOfTheTestModeWindow)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("test-mode.png"));
+    const QString mainPicture = folder.filePath(QStringLiteral("main.png"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (int port = 1; port <= 4; ++port)
+        environment.insert(QStringLiteral("ZQP3_COM%1").arg(port), QStringLiteral("/nonexistent/port"));
+    for (const QStringList &args : {QStringList{QStringLiteral("--test-mode"), QStringLiteral("--screenshot"), picture},
+                                    QStringList{QStringLiteral("--screenshot"), mainPicture}}) {
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.start(QStringLiteral(ZQP3_APP_PATH), args);
+        ASSERT_TRUE(app.waitForFinished(20000));
+        EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    }
+    const QImage shot(picture);
+    const QImage mainShot(mainPicture);
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_FALSE(mainShot.isNull());
+    EXPECT_GT(shot.width(), 300);
+    EXPECT_LT(shot.width(), mainShot.width()) << "the dialog, not the main window";
+    EXPECT_LT(shot.height(), mainShot.height());
+}
+
 TEST(Application, AnUnwritableScreenshotPathFails)
 {
     QTemporaryDir folder;
