@@ -8,11 +8,13 @@
 
 #include <cstdio>
 
-// zqp3 [DATAFILE] [--test-mode] [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--show TOOL]... [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
-//   --test-mode   opens the Test Mode window after start-up, as its command does.
+//   --show        after start-up, clicks the command tool TOOL (a child window,
+//                 a language, or miTestMode, the modal Test Mode window, which
+//                 opens last), in the order given.
 //   --screenshot  after start-up, saves a picture of the main window (of the
-//                 Test Mode window with --test-mode) to FILE and ends the
+//                 Test Mode window when it is open) to FILE and ends the
 //                 program (used to make the pictures in docs/).
 int main(int argc, char *argv[])
 {
@@ -27,12 +29,28 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
-    const QCommandLineOption testMode(QStringLiteral("test-mode"),
-                                      QStringLiteral("Open the Test Mode window after start-up."));
-    parser.addOption(testMode);
+    // Tools that open no modal dialog, so a picture can follow; and the one
+    // modal window a picture is taken of, opened after them.
+    const QString modalTool = QStringLiteral("miTestMode");
+    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miCH-Information"),
+                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish"), modalTool};
+    const QCommandLineOption show(QStringLiteral("show"),
+                                  QStringLiteral("After start-up, click the tool <tool> (one of %1); "
+                                                 "may be given more than once.")
+                                      .arg(showable.join(QStringLiteral(", "))),
+                                  QStringLiteral("tool"));
+    parser.addOption(show);
     parser.addPositionalArgument(QStringLiteral("datafile"),
                                  QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
     parser.process(app);
+    const QStringList tools = parser.values(show);
+    for (const QString &tool : tools) {
+        if (!showable.contains(tool)) {
+            std::fprintf(stderr, "zqp3: --show takes one of %s, not %s\n",
+                         qPrintable(showable.join(QStringLiteral(", "))), qPrintable(tool));
+            return 1;
+        }
+    }
 
     ProgramState state;
     MDIForm1 window(state);
@@ -40,6 +58,10 @@ int main(int argc, char *argv[])
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
+    for (const QString &tool : tools) {
+        if (tool != modalTool)
+            window.ToolClick(tool);
+    }
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);
@@ -56,7 +78,7 @@ int main(int argc, char *argv[])
         });
     }
     // The modal window runs its own event loop, inside which the picture is taken.
-    if (parser.isSet(testMode))
-        QTimer::singleShot(0, &window, [&window] { window.ToolClick(QStringLiteral("miTestMode")); });
+    if (tools.contains(modalTool))
+        QTimer::singleShot(0, &window, [&window, modalTool] { window.ToolClick(modalTool); });
     return app.exec();
 }

@@ -1,8 +1,9 @@
 #include "editors/ChannelForm.h"
 
 #include "editors/ChannelGrid.h"
-#include "editors/ChannelSheet.h"
-#include "editors/FrequencyEntry.h"
+#include "channels/ChannelSheet.h"
+#include "channels/FrequencyEntry.h"
+#include "editors/Twips.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
@@ -20,7 +21,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 using namespace ChannelColumn;
@@ -87,7 +87,7 @@ ChannelForm::~ChannelForm() = default;
 
 int ChannelForm::TwipsToPixels(int twips) const
 {
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+    return ::TwipsToPixels(this, twips);
 }
 
 void ChannelForm::BuildWindow()

@@ -1,6 +1,6 @@
 #include "editors/ChannelGrid.h"
 
-#include "editors/ChannelSheet.h"
+#include "channels/ChannelSheet.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -106,7 +106,7 @@ bool CloneSession::Cancel()
         return false;
     QElapsedTimer drain;
     drain.start();
-    const bool sent = line_.send(QByteArrayLiteral("DONE"));
+    const bool sent = line_.send(QByteArray(CloneEndWord));
     if (sent)
         line_.waitUntilWritten(CancelDrainMs);
     const qint64 left = CancelDrainMs - drain.elapsed();

@@ -1,7 +1,7 @@
 #include "link/HandshakeSetting.h"
 
 #include "link/Handshake.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 bool IsValidHandshake(const QString &text)
 {

@@ -10,10 +10,7 @@ RadioLine::RadioLine(QObject *parent) : QObject(parent)
     connect(&port_, &QSerialPort::errorOccurred, this, &RadioLine::onPortError);
 }
 
-RadioLine::~RadioLine()
-{
-    close();
-}
+RadioLine::~RadioLine() { close(); }
 
 bool RadioLine::open(const QString &devicePath)
 {

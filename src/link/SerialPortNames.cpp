@@ -1,6 +1,6 @@
 #include "link/SerialPortNames.h"
 
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QSettings>
 

@@ -14,20 +14,11 @@ QByteArray Bytes(std::initializer_list<int> values)
 
 } // namespace
 
-int ValidTuningItem(int item)
-{
-    return item >= 1 && item <= TuningItemCount ? item : 1;
-}
+int ValidTuningItem(int item) { return item >= 1 && item <= TuningItemCount ? item : 1; }
 
-int TuningMaximum(int item)
-{
-    return ValidTuningItem(item) == MaxDeviationItem ? 511 : 255;
-}
+int TuningMaximum(int item) { return ValidTuningItem(item) == MaxDeviationItem ? 511 : 255; }
 
-int ClampTuningValue(int item, int value)
-{
-    return std::clamp(value, 0, TuningMaximum(item));
-}
+int ClampTuningValue(int item, int value) { return std::clamp(value, 0, TuningMaximum(item)); }
 
 int TuningCode(int item, bool highFrequency, bool narrow)
 {
@@ -47,10 +38,7 @@ int TuningAddress(int code)
     return 0xEE + (code - 7);
 }
 
-int TuningSaveLength(int item)
-{
-    return ValidTuningItem(item) == MaxDeviationItem ? 2 : 1;
-}
+int TuningSaveLength(int item) { return ValidTuningItem(item) == MaxDeviationItem ? 2 : 1; }
 
 TuningBytes EncodeTuningValue(int item, int value)
 {
@@ -72,10 +60,7 @@ int DecodeTuningAnswer(int item, const QByteArray &answer)
     return ClampTuningValue(item, 511 - (8 * r1 + r2 / 32));
 }
 
-QByteArray BuildReadItemFrame(int code)
-{
-    return Bytes({'T', code, 0x02, 0x00});
-}
+QByteArray BuildReadItemFrame(int code) { return Bytes({'T', code, 0x02, 0x00}); }
 
 QByteArray BuildAdjustFrame(int item, int code, int value)
 {
@@ -83,10 +68,7 @@ QByteArray BuildAdjustFrame(int item, int code, int value)
     return Bytes({'A', code, d.d1, d.d2});
 }
 
-QByteArray BuildLeaveFrame()
-{
-    return QByteArrayLiteral("done");
-}
+QByteArray BuildLeaveFrame() { return QByteArrayLiteral("done"); }
 
 QByteArray BuildSaveFrame(int item, int code, int value)
 {
@@ -94,7 +76,4 @@ QByteArray BuildSaveFrame(int item, int code, int value)
     return Bytes({'W', TuningSaveLength(item), 0xAE, TuningAddress(code), d.d1, d.d2});
 }
 
-QByteArray BuildEndFrame()
-{
-    return QByteArrayLiteral("DONE");
-}
+QByteArray BuildEndFrame() { return QByteArrayLiteral("DONE"); }

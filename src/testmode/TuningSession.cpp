@@ -4,8 +4,8 @@
 #include "testmode/TuningFrames.h"
 
 namespace {
-constexpr int SendDelayMs = 1;
-constexpr int FailureDelayMs = 1;
+constexpr int kSendDelayMs = 1;
+constexpr int kFailureDelayMs = 1;
 } // namespace
 
 TuningSession::TuningSession(QObject *parent) : QObject(parent), handshake_(DefaultHandshake)
@@ -20,15 +20,9 @@ TuningSession::TuningSession(QObject *parent) : QObject(parent), handshake_(Defa
     connect(&line_, &RadioLine::broken, this, &TuningSession::onLineBroken);
 }
 
-TuningSession::~TuningSession()
-{
-    Close();
-}
+TuningSession::~TuningSession() { Close(); }
 
-void TuningSession::setTuningItem(int item)
-{
-    tuningItem_ = ValidTuningItem(item);
-}
+void TuningSession::setTuningItem(int item) { tuningItem_ = ValidTuningItem(item); }
 
 void TuningSession::SetValue(int value)
 {
@@ -73,10 +67,7 @@ void TuningSession::Close()
     line_.close();
 }
 
-void TuningSession::setState(State state)
-{
-    testState_ = state;
-}
+void TuningSession::setState(State state) { testState_ = state; }
 
 bool TuningSession::StartExchange()
 {
@@ -94,7 +85,7 @@ bool TuningSession::StartExchange()
     ignoreInput_ = false;
     exchangeFailed_ = false;
     expectedLength_ = 0;
-    tmrSend.start(SendDelayMs);
+    tmrSend.start(kSendDelayMs);
     return true;
 }
 
@@ -133,8 +124,7 @@ void TuningSession::onSendTick()
         }
         break;
     case Idle:
-    case Adjusting:
-        return;
+    case Adjusting: return;
     }
 
     expectedLength_ = expected;
@@ -178,7 +168,7 @@ void TuningSession::onReadyRead()
     switch (testState_) {
     case HandshakeExchange:
         setState(ReadItemExchange);
-        tmrSend.start(SendDelayMs);
+        tmrSend.start(kSendDelayMs);
         break;
     case ReadItemExchange:
         value_ = DecodeTuningAnswer(tuningItem_, answer);
@@ -187,20 +177,17 @@ void TuningSession::onReadyRead()
         emit valueRead(value_);
         endExchange();
         break;
-    case AdjustExchange:
-        endExchange();
-        break;
+    case AdjustExchange: endExchange(); break;
     case SaveSequence:
         testSubStep_ = testSubStep_ == 0 ? 1 : 2;
-        tmrSend.start(SendDelayMs);
+        tmrSend.start(kSendDelayMs);
         break;
     case CancelSequence:
         testSubStep_ = 2;
-        tmrSend.start(SendDelayMs);
+        tmrSend.start(kSendDelayMs);
         break;
     case Idle:
-    case Adjusting:
-        break;
+    case Adjusting: break;
     }
 }
 
@@ -208,7 +195,7 @@ void TuningSession::LineStateEvent()
 {
     if (ignoreInput_ || !receiving_ || !line_.isOpen())
         return;
-    tmrSend.start(SendDelayMs);
+    tmrSend.start(kSendDelayMs);
 }
 
 void TuningSession::onLineBroken(const QString &message)
@@ -225,7 +212,7 @@ void TuningSession::failExchange(Failure reason, const QString &message)
     failureMessage_ = message;
     ignoreInput_ = true;
     tmrSend.stop();
-    tmrOvertime.start(FailureDelayMs);
+    tmrOvertime.start(kFailureDelayMs);
 }
 
 void TuningSession::endExchange()
@@ -233,7 +220,7 @@ void TuningSession::endExchange()
     exchangeDone_ = true;
     ignoreInput_ = true;
     tmrSend.stop();
-    tmrOvertime.start(FailureDelayMs);
+    tmrOvertime.start(kFailureDelayMs);
 }
 
 void TuningSession::onOvertimeTick()
@@ -255,7 +242,8 @@ void TuningSession::onOvertimeTick()
     if (wasExchange && !exchangeDone_) {
         if (!exchangeFailed_) {
             failure_ = Failure::NoAnswer;
-            failureMessage_ = QStringLiteral("no answer to %1 within %2 ms").arg(describeFrame()).arg(AnswerTimeoutMs);
+            failureMessage_ =
+                QStringLiteral("no answer to %1 within %2 ms").arg(describeFrame()).arg(AnswerTimeoutMs);
         }
     }
     setState(Idle);
@@ -268,23 +256,18 @@ QString TuningSession::describeFrame() const
 {
     const int code = TuningCode(tuningItem_, highFrequency_, narrow_);
     switch (testState_) {
-    case HandshakeExchange:
-        return QStringLiteral("the handshake");
-    case ReadItemExchange:
-        return QStringLiteral("the read of item %1 (code %2)").arg(tuningItem_).arg(code);
-    case AdjustExchange:
-        return QStringLiteral("the adjust of item %1 (code %2)").arg(tuningItem_).arg(code);
+    case HandshakeExchange: return QStringLiteral("the handshake");
+    case ReadItemExchange: return QStringLiteral("the read of item %1 (code %2)").arg(tuningItem_).arg(code);
+    case AdjustExchange: return QStringLiteral("the adjust of item %1 (code %2)").arg(tuningItem_).arg(code);
     case SaveSequence:
         if (testSubStep_ == 1)
             return QStringLiteral("the save of item %1 at 0xAE%2")
                 .arg(tuningItem_)
                 .arg(QString::number(TuningAddress(code), 16).toUpper());
         return QStringLiteral("the leave frame (\"done\")");
-    case CancelSequence:
-        return QStringLiteral("the leave frame (\"done\")");
+    case CancelSequence: return QStringLiteral("the leave frame (\"done\")");
     case Idle:
-    case Adjusting:
-        break;
+    case Adjusting: break;
     }
     return QStringLiteral("no frame");
 }

@@ -4,6 +4,7 @@
 #include "model/ProgramState.h"
 #include "testmode/TuningFrames.h"
 #include "testmodewindow/UpDownControl.h"
+#include "texts/StringIds.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,15 +24,15 @@
 
 namespace {
 
-constexpr int TreeWidthTwips = 1815;
-constexpr int SplitterWidthTwips = 120;
-constexpr int SplitterMinimumTwips = 1500;
-constexpr int PaneGapTwips = 60;     // the right pane starts this far right of the splitter
-constexpr int SplitBarInsetTwips = 20; // the drag bar is this much smaller than the handle
-constexpr int FrameMarginTwips = 120;
-constexpr int MinimumWidthTwips = 7200;
-constexpr int MinimumHeightTwips = 3600;
-const int KeyRole = Qt::UserRole;
+constexpr int kTreeWidthTwips = 1815;
+constexpr int kSplitterWidthTwips = 120;
+constexpr int kSplitterMinimumTwips = 1500;
+constexpr int kPaneGapTwips = 60;       // the right pane starts this far right of the splitter
+constexpr int kSplitBarInsetTwips = 20; // the drag bar is this much smaller than the handle
+constexpr int kFrameMarginTwips = 120;
+constexpr int kMinimumWidthTwips = 7200;
+constexpr int kMinimumHeightTwips = 3600;
+const int kKeyRole = Qt::UserRole;
 
 // The tree keys "A1" ... "A6" and their captions.
 struct TreeEntry {
@@ -39,9 +40,9 @@ struct TreeEntry {
     const char *prefix; // put directly before the text (no space)
     int textId;
 };
-constexpr TreeEntry TreeEntries[TuningItemCount] = {
-    {"A1", "", 1268}, {"A2", "", 1405}, {"A3", "", 1269},
-    {"A4", "", 1271}, {"A5", "QT", 1406}, {"A6", "DQT", 1406},
+constexpr TreeEntry kTreeEntries[TuningItemCount] = {
+    {"A1", "", TextId::RfHighPower},  {"A2", "", TextId::RfMidPower},  {"A3", "", TextId::RfLowPower},
+    {"A4", "", TextId::MaxDeviation}, {"A5", "QT", TextId::Deviation}, {"A6", "DQT", TextId::Deviation},
 };
 
 // The number at the start of the text box, as the box's validation reads
@@ -60,8 +61,9 @@ int LeadingNumber(const QString &text)
 } // namespace
 
 frmTestMode::frmTestMode(ProgramState &state, const QString &devicePath, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint),
       state_(state)
 {
     session_.setDevicePath(devicePath);
@@ -103,15 +105,9 @@ frmTestMode::frmTestMode(ProgramState &state, const QString &devicePath, QWidget
     ShowIdle();
 }
 
-frmTestMode::~frmTestMode()
-{
-    session_.Close();
-}
+frmTestMode::~frmTestMode() { session_.Close(); }
 
-int frmTestMode::twips(int value) const
-{
-    return qRound(value * logicalDpiX() / 1440.0);
-}
+int frmTestMode::twips(int value) const { return qRound(value * logicalDpiX() / 1440.0); }
 
 void frmTestMode::buildControls()
 {
@@ -123,10 +119,10 @@ void frmTestMode::buildControls()
     TreeTest->setIndentation(12); // the captions fit the tree's 1815 twips
     TreeTest->setColumnCount(1);
     auto *root = new QTreeWidgetItem(TreeTest);
-    root->setData(0, KeyRole, QStringLiteral("Root"));
-    for (const TreeEntry &entry : TreeEntries) {
+    root->setData(0, kKeyRole, QStringLiteral("Root"));
+    for (const TreeEntry &entry : kTreeEntries) {
         auto *node = new QTreeWidgetItem(root);
-        node->setData(0, KeyRole, QString::fromLatin1(entry.key));
+        node->setData(0, kKeyRole, QString::fromLatin1(entry.key));
     }
     root->setExpanded(true);
     PicTree->installEventFilter(this);
@@ -217,37 +213,38 @@ void frmTestMode::buildControls()
 
 void frmTestMode::RefreshTestFace()
 {
-    setWindowTitle(state_.LoadText(1403));
+    setWindowTitle(state_.LoadText(TextId::TestModeName));
     QTreeWidgetItem *root = TreeTest->topLevelItem(0);
-    root->setText(0, state_.LoadText(1404));
+    root->setText(0, state_.LoadText(TextId::TuningItems));
     for (int i = 0; i < TuningItemCount; ++i)
-        root->child(i)->setText(0, QString::fromLatin1(TreeEntries[i].prefix) + state_.LoadText(TreeEntries[i].textId));
+        root->child(i)->setText(
+            0, QString::fromLatin1(kTreeEntries[i].prefix) + state_.LoadText(kTreeEntries[i].textId));
     if (TreeTest->currentItem())
         FraDev->setTitle(TreeTest->currentItem()->text(0));
-    fraDev1->setTitle(state_.LoadText(1245));
-    Optdev1[0]->setText(state_.LoadText(1148));
-    Optdev1[1]->setText(state_.LoadText(1147));
-    fraDev2->setTitle(state_.LoadText(1128));
+    fraDev1->setTitle(state_.LoadText(TextId::TestFrequency));
+    Optdev1[0]->setText(state_.LoadText(TextId::Low));
+    Optdev1[1]->setText(state_.LoadText(TextId::High));
+    fraDev2->setTitle(state_.LoadText(TextId::HeaderBandwidth));
     Optdev2[0]->setText(QStringLiteral("25KHz"));
     Optdev2[1]->setText(QStringLiteral("12.5KHz"));
-    LblDev[0]->setText(state_.LoadText(1328));
-    LblDev[1]->setText(state_.LoadText(1329));
-    LblDev[2]->setText(state_.LoadText(1407) + QStringLiteral("  :"));
-    CmdDev[0]->setText(state_.LoadText(adjusting_ ? 1156 : 1408));
-    CmdDev[1]->setText(state_.LoadText(adjusting_ ? 1157 : 1348));
+    LblDev[0]->setText(state_.LoadText(TextId::Minimum));
+    LblDev[1]->setText(state_.LoadText(TextId::Maximum));
+    LblDev[2]->setText(state_.LoadText(TextId::Data) + QStringLiteral("  :"));
+    CmdDev[0]->setText(state_.LoadText(adjusting_ ? TextId::Ok : TextId::Run));
+    CmdDev[1]->setText(state_.LoadText(adjusting_ ? TextId::Cancel : TextId::CloseWindow));
 }
 
 void frmTestMode::showEvent(QShowEvent *event)
 {
     // Sized to what the controls need, at least the layout's twips; the tree
     // starts 1815 twips wide.
-    const int margin = twips(FrameMarginTwips);
+    const int margin = twips(kFrameMarginTwips);
     const QSize frame = FraDev->sizeHint();
-    const int width = std::max(twips(MinimumWidthTwips),
-                               twips(TreeWidthTwips + PaneGapTwips) + frame.width() + 2 * margin);
-    const int height = std::max(twips(MinimumHeightTwips), frame.height() + 2 * margin);
+    const int width = std::max(twips(kMinimumWidthTwips),
+                               twips(kTreeWidthTwips + kPaneGapTwips) + frame.width() + 2 * margin);
+    const int height = std::max(twips(kMinimumHeightTwips), frame.height() + 2 * margin);
     setFixedSize(width, height);
-    placePanes(twips(TreeWidthTwips));
+    placePanes(twips(kTreeWidthTwips));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
@@ -257,11 +254,11 @@ void frmTestMode::placePanes(int treeWidth)
 {
     const int h = height();
     PicTree->setGeometry(0, 0, treeWidth, h);
-    ImgSplit->setGeometry(treeWidth, 0, twips(SplitterWidthTwips), h);
-    const int testLeft = treeWidth + twips(PaneGapTwips);
+    ImgSplit->setGeometry(treeWidth, 0, twips(kSplitterWidthTwips), h);
+    const int testLeft = treeWidth + twips(kPaneGapTwips);
     PicTest->setGeometry(testLeft, 0, std::max(0, width() - testLeft), h);
     // The frame keeps the size its controls need; a narrow pane clips it.
-    const int margin = twips(FrameMarginTwips);
+    const int margin = twips(kFrameMarginTwips);
     const QSize least = FraDev->minimumSizeHint();
     FraDev->setGeometry(margin, margin, std::max(least.width(), PicTest->width() - 2 * margin),
                         std::max(least.height(), h - 2 * margin));
@@ -277,17 +274,13 @@ bool frmTestMode::eventFilter(QObject *watched, QEvent *event)
             return true;
     } else if (watched == TxtDev) {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            return TxtDev_KeyPress(static_cast<QKeyEvent *>(event));
+        case QEvent::KeyPress: return TxtDev_KeyPress(static_cast<QKeyEvent *>(event));
         case QEvent::FocusIn:
             // After the mouse press that gave the focus has placed the cursor.
             QTimer::singleShot(0, TxtDev, &QLineEdit::selectAll);
             break;
-        case QEvent::FocusOut:
-            ValidateTxtDev();
-            break;
-        default:
-            break;
+        case QEvent::FocusOut: ValidateTxtDev(); break;
+        default: break;
         }
     } else if (watched == FraDev && event->type() == QEvent::MouseButtonPress) {
         ValidateTxtDev();
@@ -300,7 +293,7 @@ bool frmTestMode::splitterMouse(QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const QRect handle = ImgSplit->geometry();
-        const int inset = twips(SplitBarInsetTwips);
+        const int inset = twips(kSplitBarInsetTwips);
         PicSplit->setGeometry(handle.x(), handle.y(), handle.width() - inset, handle.height() - inset);
         PicSplit->show();
         PicSplit->raise();
@@ -312,9 +305,9 @@ bool frmTestMode::splitterMouse(QEvent *event)
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
         int position = ImgSplit->x() + qRound(mouse->position().x());
-        const int rightLimit = PicTest->x() + PicTest->width() - twips(SplitterWidthTwips);
-        if (position < twips(SplitterMinimumTwips))
-            position = twips(SplitterMinimumTwips);
+        const int rightLimit = PicTest->x() + PicTest->width() - twips(kSplitterWidthTwips);
+        if (position < twips(kSplitterMinimumTwips))
+            position = twips(kSplitterMinimumTwips);
         if (position >= rightLimit)
             position = rightLimit;
         PicSplit->move(position, PicSplit->y());
@@ -328,8 +321,7 @@ bool frmTestMode::splitterMouse(QEvent *event)
         splitterDragging_ = false;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -337,7 +329,7 @@ void frmTestMode::TreeTest_NodeClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    const QString key = node->data(0, KeyRole).toString();
+    const QString key = node->data(0, kKeyRole).toString();
     int item = 1;
     if (key.size() == 2 && key.at(0) == QLatin1Char('A') && key.at(1) >= QLatin1Char('1')
         && key.at(1) <= QLatin1Char('6')) {
@@ -373,10 +365,7 @@ void frmTestMode::CmdDev_Click(int index)
     }
 }
 
-void frmTestMode::SldDev_Scroll(int value)
-{
-    TxtDev->setText(QString::number(value));
-}
+void frmTestMode::SldDev_Scroll(int value) { TxtDev->setText(QString::number(value)); }
 
 void frmTestMode::SldDev_Change(int value)
 {
@@ -399,16 +388,10 @@ bool frmTestMode::TxtDev_KeyPress(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ValidateTxtDev();
-        return true;
-    case Qt::Key_Escape:
-        TxtDev->setText(QString::number(session_.RadioValue()));
-        return true;
-    case Qt::Key_Backspace:
-        return false;
-    default:
-        break;
+    case Qt::Key_Enter: ValidateTxtDev(); return true;
+    case Qt::Key_Escape: TxtDev->setText(QString::number(session_.RadioValue())); return true;
+    case Qt::Key_Backspace: return false;
+    default: break;
     }
     const QString text = event->text();
     if (text.isEmpty() || !text.at(0).isPrint() || (event->modifiers() & Qt::ControlModifier))
@@ -438,8 +421,8 @@ void frmTestMode::OnValueRead(int value)
 void frmTestMode::ShowAdjusting()
 {
     adjusting_ = true;
-    CmdDev[0]->setText(state_.LoadText(1156));
-    CmdDev[1]->setText(state_.LoadText(1157));
+    CmdDev[0]->setText(state_.LoadText(TextId::Ok));
+    CmdDev[1]->setText(state_.LoadText(TextId::Cancel));
     TreeTest->setEnabled(false);
     fraDev1->setEnabled(false);
     fraDev2->setEnabled(false);
@@ -448,8 +431,8 @@ void frmTestMode::ShowAdjusting()
 void frmTestMode::ShowIdle()
 {
     adjusting_ = false;
-    CmdDev[0]->setText(state_.LoadText(1408));
-    CmdDev[1]->setText(state_.LoadText(1348));
+    CmdDev[0]->setText(state_.LoadText(TextId::Run));
+    CmdDev[1]->setText(state_.LoadText(TextId::CloseWindow));
     TreeTest->setEnabled(true);
     fraDev1->setEnabled(true);
     fraDev2->setEnabled(true);

@@ -2,7 +2,7 @@
 
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
-#include "editors/ChannelSheet.h"
+#include "channels/ChannelSheet.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "support/ChannelRecords.h"

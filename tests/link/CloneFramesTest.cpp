@@ -2,7 +2,7 @@
 #include "link/Handshake.h"
 #include "link/HandshakeSetting.h"
 #include "model/ProgramState.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "support/TestSettings.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "model/NameAlphabet.h"
 #include "model/ToneList.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <gtest/gtest.h>
 

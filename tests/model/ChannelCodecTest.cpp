@@ -3,7 +3,7 @@
 #include "model/ImageGridTexts.h"
 #include "model/NameAlphabet.h"
 #include "model/ToneList.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "model/ToneList.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

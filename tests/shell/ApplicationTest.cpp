@@ -46,7 +46,7 @@ TEST(Application, OpensTheNamedFileAndTakesAScreenshot)
     EXPECT_EQ(stored.value(QStringLiteral("Model")).toString(), QStringLiteral("243"));
 }
 
-// --test-mode opens the Test Mode window, and the picture is of that window.
+// --show miTestMode opens the Test Mode window, and the picture is of that window.
 TEST(Application, TakesAScreenshotOfTheTestModeWindow)
 {
     QTemporaryDir folder;
@@ -57,8 +57,9 @@ TEST(Application, TakesAScreenshotOfTheTestModeWindow)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (int port = 1; port <= 4; ++port)
         environment.insert(QStringLiteral("ZQP3_COM%1").arg(port), QStringLiteral("/nonexistent/port"));
-    for (const QStringList &args : {QStringList{QStringLiteral("--test-mode"), QStringLiteral("--screenshot"), picture},
-                                    QStringList{QStringLiteral("--screenshot"), mainPicture}}) {
+    const QStringList testModeArgs{QStringLiteral("--show"), QStringLiteral("miTestMode"),
+                                   QStringLiteral("--screenshot"), picture};
+    for (const QStringList &args : {testModeArgs, QStringList{QStringLiteral("--screenshot"), mainPicture}}) {
         QProcess app;
         app.setProcessEnvironment(environment);
         app.start(QStringLiteral(ZQP3_APP_PATH), args);

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "editors/ChannelForm.h"
-#include "link/frmClone.h"
+#include "clonewindow/frmClone.h"
 #include "support/RadioSim.h"
 
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "editors/ChannelForm.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 #include "shell/frmAbout.h"
 #include "shell/frmModel.h"
 

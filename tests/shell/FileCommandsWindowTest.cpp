@@ -3,7 +3,7 @@
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "files/DataFile.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -5,7 +5,7 @@
 #include "model/ProgramState.h"
 #include "shell/CommandBar.h"
 #include "shell/MDIForm1.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "support/TestSettings.h"
 
 #include <QApplication>

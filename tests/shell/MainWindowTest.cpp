@@ -6,9 +6,9 @@
 #include "link/PortProbe.h"
 #include "link/SerialPortNames.h"
 #include "shell/MainStatusBar.h"
-#include "shell/ModelCodes.h"
+#include "model/ModelCodes.h"
 #include "shell/frmModel.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 #include "testmodewindow/frmTestMode.h"
 
 #include <QAction>
@@ -165,9 +165,9 @@ TEST_F(MainWindowFixture, StartsWellUnderASecondAndEachOpenPortAddsTheProbe)
     EXPECT_LT(withoutPorts, 1000);
     window_.reset();
 
-    PseudoTerminal devices[4];
+    TestSerialDevice devices[4];
     QStringList paths;
-    for (const PseudoTerminal &device : devices) {
+    for (const TestSerialDevice &device : devices) {
         ASSERT_TRUE(device.isOpen());
         paths << device.devicePath();
     }
@@ -250,8 +250,8 @@ TEST_F(MainWindowFixture, ModelIsPersistedThroughTheImagesModelByte)
 
 TEST_F(MainWindowFixture, PortEntriesFollowTheProbeAndSelectionMovesTheMark)
 {
-    PseudoTerminal com2;
-    PseudoTerminal com4;
+    TestSerialDevice com2;
+    TestSerialDevice com4;
     ASSERT_TRUE(com2.isOpen() && com4.isOpen());
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(
@@ -363,9 +363,8 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_EQ(device, SerialPortDevice(1));
 }
 
-// The windows of later releases (optional features, batch edit, memory map)
-// say so in a box that names them in the current language; their tools stay
-// unmarked.
+// The windows of later releases (batch edit, memory map) say so in a box that
+// names them in the current language; their tools stay unmarked.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
     WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
@@ -386,7 +385,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
         return text;
     };
-    EXPECT_TRUE(said([&] { Click("miProgram", "miFunctionSet"); }).startsWith(QStringLiteral("可选功能")));
     EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
     // The memory map is asked for by the maintenance gesture on the channel
     // editor's hidden button.
@@ -401,7 +399,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
     EXPECT_TRUE(memoryMap.startsWith(QStringLiteral("内存指针图"))) << memoryMap.toStdString();
     EXPECT_FALSE(memoryMap.contains(QLatin1Char('&')));
 
-    EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
     EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }
 
@@ -416,7 +413,7 @@ struct DispatchCase {
 
 TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMarkedCommands)
 {
-    PseudoTerminal com3;
+    TestSerialDevice com3;
     ASSERT_TRUE(com3.isOpen());
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(QStringList{QString(), QString(), com3.devicePath()});
@@ -436,7 +433,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"miProgram", "miModel", false, true},
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
-        {"miProgram", "miFunctionSet", false, true},
+        // The dispatcher does not store the grid, but the optional features
+        // window becomes the active child window and the channel editor,
+        // deactivated, stores its grid.
+        {"miProgram", "miFunctionSet", true, false},
         {"miProgram", "miBatchEdit", false, true},
         {"miSetup", "miTestMode", false, true},
     };

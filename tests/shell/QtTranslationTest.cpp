@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

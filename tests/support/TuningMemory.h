@@ -17,9 +17,9 @@ struct StoredTuning {
 // Every option pair that changes an item's code, once per code.
 inline constexpr StoredTuning StoredTunings[] = {
     {1, false, false, 0, 0xAEE2, 40},  {2, false, false, 1, 0xAEE3, 53},  {3, false, false, 2, 0xAEE4, 66},
-    {4, false, false, 3, 0xAEE6, 500}, {4, true, false, 4, 0xAEE8, 463}, {4, false, true, 5, 0xAEEA, 426},
+    {4, false, false, 3, 0xAEE6, 500}, {4, true, false, 4, 0xAEE8, 463},  {4, false, true, 5, 0xAEEA, 426},
     {4, true, true, 6, 0xAEEC, 389},   {5, false, false, 7, 0xAEEE, 131}, {5, true, false, 8, 0xAEEF, 144},
-    {5, false, true, 9, 0xAEF0, 157},  {5, true, true, 10, 0xAEF1, 170}, {6, false, false, 11, 0xAEF2, 183},
+    {5, false, true, 9, 0xAEF0, 157},  {5, true, true, 10, 0xAEF1, 170},  {6, false, false, 11, 0xAEF2, 183},
     {6, true, false, 12, 0xAEF3, 196}, {6, false, true, 13, 0xAEF4, 209}, {6, true, true, 14, 0xAEF5, 222},
 };
 

@@ -36,8 +36,8 @@ TEST(TuningFrames, CodeAddressAndLengthOfEveryItemAndOptionPair)
         for (int options = 0; options < 4; ++options) {
             const bool high = options & 1;
             const bool narrow = options & 2;
-            SCOPED_TRACE(testing::Message() << "item " << c.item << (high ? " High" : " Low")
-                                            << (narrow ? " 12.5K" : " 25K"));
+            SCOPED_TRACE(testing::Message()
+                         << "item " << c.item << (high ? " High" : " Low") << (narrow ? " 12.5K" : " 25K"));
             const int code = TuningCode(c.item, high, narrow);
             EXPECT_EQ(code, c.codes[options]);
             EXPECT_EQ(0xAE00 + TuningAddress(code), c.addresses[options]);
@@ -54,11 +54,19 @@ TEST(TuningFrames, ValuesEncodeIntoTheirBytesClampedToTheItemsRange)
     };
     const Case cases[] = {
         {4, 500, 0x01, 0x60}, // x = 11
-        {4, 511, 0x00, 0x00}, {4, 0, 0x3F, 0xE0},   {4, 1, 0x3F, 0xC0},
-        {4, 504, 0x00, 0xE0}, {1, 200, 200, 0x00},   {6, 255, 255, 0x00},
+        {4, 511, 0x00, 0x00},
+        {4, 0, 0x3F, 0xE0},
+        {4, 1, 0x3F, 0xC0},
+        {4, 504, 0x00, 0xE0},
+        {1, 200, 200, 0x00},
+        {6, 255, 255, 0x00},
         // Out of range: clamped, never wrapped.
-        {4, 512, 0x00, 0x00}, {4, 9999, 0x00, 0x00}, {4, -1, 0x3F, 0xE0},
-        {2, 256, 255, 0x00},  {5, 511, 255, 0x00},   {3, -20, 0x00, 0x00},
+        {4, 512, 0x00, 0x00},
+        {4, 9999, 0x00, 0x00},
+        {4, -1, 0x3F, 0xE0},
+        {2, 256, 255, 0x00},
+        {5, 511, 255, 0x00},
+        {3, -20, 0x00, 0x00},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "item " << c.item << " value " << c.value);
@@ -79,15 +87,16 @@ TEST(TuningFrames, ReadAnswersDecodeIntoTheSlidersRange)
         {4, Bytes({0x06, 0x01, 0x60}), 500},
         {4, Bytes({0x00, 0x00, 0x00}), 511},
         {4, Bytes({0x06, 0x3F, 0xE0}), 0},
-        {4, Bytes({0x06, 0x3F, 0xFF}), 0},  // low five bits of r2 are not part of the value
-        {4, Bytes({0x06, 0x40, 0x00}), 0},  // r1 above 63 would be negative
+        {4, Bytes({0x06, 0x3F, 0xFF}), 0}, // low five bits of r2 are not part of the value
+        {4, Bytes({0x06, 0x40, 0x00}), 0}, // r1 above 63 would be negative
         {4, Bytes({0x06, 0xFF, 0xFF}), 0},
         {1, Bytes({0x06, 0x90, 0x55}), 0x90}, // r2 is not used
         {6, Bytes({0x99, 0xFF, 0x00}), 255},
-        {5, Bytes({0x06, 0x10}), 0},        // too short
+        {5, Bytes({0x06, 0x10}), 0}, // too short
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "item " << c.item << " answer " << c.answer.toHex(' ').constData());
+        SCOPED_TRACE(testing::Message()
+                     << "item " << c.item << " answer " << c.answer.toHex(' ').constData());
         EXPECT_EQ(DecodeTuningAnswer(c.item, c.answer), c.value);
     }
     for (int value = 0; value <= 511; ++value) {
@@ -105,10 +114,12 @@ TEST(TuningFrames, FramesCarryTheirBytes)
     };
     const Case cases[] = {
         {"read RF High Power", BuildReadItemFrame(TuningCode(1, true, true)), Bytes({'T', 0, 0x02, 0x00})},
-        {"read QT Deviation, High, 12.5K", BuildReadItemFrame(TuningCode(5, true, true)), Bytes({'T', 10, 0x02, 0x00})},
+        {"read QT Deviation, High, 12.5K", BuildReadItemFrame(TuningCode(5, true, true)),
+         Bytes({'T', 10, 0x02, 0x00})},
         {"adjust Max Deviation 500", BuildAdjustFrame(4, 3, 500), Bytes({'A', 3, 0x01, 0x60})},
         {"adjust RF Low Power 77", BuildAdjustFrame(3, 2, 77), Bytes({'A', 2, 77, 0x00})},
-        {"save RF Mid Power", BuildSaveFrame(2, TuningCode(2, true, false), 0x5A), Bytes({'W', 0x01, 0xAE, 0xE3, 0x5A, 0x00})},
+        {"save RF Mid Power", BuildSaveFrame(2, TuningCode(2, true, false), 0x5A),
+         Bytes({'W', 0x01, 0xAE, 0xE3, 0x5A, 0x00})},
         {"save QT Deviation, High, 12.5K", BuildSaveFrame(5, TuningCode(5, true, true), 170),
          Bytes({'W', 0x01, 0xAE, 0xF1, 170, 0x00})},
         {"save Max Deviation, High, 12.5K", BuildSaveFrame(4, TuningCode(4, true, true), 0),

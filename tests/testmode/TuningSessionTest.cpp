@@ -42,11 +42,12 @@ struct Failed {
 
 void Watch(TuningSession &session, Failed &failed)
 {
-    QObject::connect(&session, &TuningSession::failed, [&failed](TuningSession::Failure reason, const QString &message) {
-        ++failed.count;
-        failed.reason = reason;
-        failed.message = message;
-    });
+    QObject::connect(&session, &TuningSession::failed,
+                     [&failed](TuningSession::Failure reason, const QString &message) {
+                         ++failed.count;
+                         failed.reason = reason;
+                         failed.message = message;
+                     });
 }
 
 // The values of the "A" frames the radio took, in order.
@@ -128,7 +129,8 @@ TEST(TuningSession, ALineStateEventSendsTheCurrentFrameAgain)
     QTimer poll;
     bool delivered = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!delivered && session.TestState() == TuningSession::ReadItemExchange && session.ExpectedLength() == 3) {
+        if (!delivered && session.TestState() == TuningSession::ReadItemExchange
+            && session.ExpectedLength() == 3) {
             delivered = true;
             session.LineStateEvent();
         }
@@ -158,11 +160,15 @@ TEST(TuningSession, EveryFaultEndsInIdleWithItsReasonAndTheRadioToleratesAnEcho)
         const char *says;
     };
     const Case cases[] = {
-        {"silence@0", false, true, TuningSession::Failure::NoAnswer, "no answer to the handshake within 500 ms"},
-        {"short@0", false, true, TuningSession::Failure::IncompleteAnswer, "incomplete answer to the handshake: 9 of 18"},
-        {"silence@1", false, true, TuningSession::Failure::NoAnswer, "no answer to the read of item 4 (code 5)"},
+        {"silence@0", false, true, TuningSession::Failure::NoAnswer,
+         "no answer to the handshake within 500 ms"},
+        {"short@0", false, true, TuningSession::Failure::IncompleteAnswer,
+         "incomplete answer to the handshake: 9 of 18"},
+        {"silence@1", false, true, TuningSession::Failure::NoAnswer,
+         "no answer to the read of item 4 (code 5)"},
         {"close@1", false, true, TuningSession::Failure::PortError, "port error"},
-        {"silence@2", true, true, TuningSession::Failure::NoAnswer, "no answer to the adjust of item 4 (code 5)"},
+        {"silence@2", true, true, TuningSession::Failure::NoAnswer,
+         "no answer to the adjust of item 4 (code 5)"},
         {"echo@0", true, false, TuningSession::Failure::NoAnswer, ""},
     };
     for (const Case &c : cases) {
@@ -214,7 +220,8 @@ TEST(TuningSession, APortThatCannotBeOpenedSendsNothingAndSaysWhy)
     EXPECT_EQ(session.TestState(), TuningSession::Idle);
     EXPECT_EQ(failed.count, 1);
     EXPECT_EQ(failed.reason, TuningSession::Failure::OpenError);
-    EXPECT_TRUE(failed.message.startsWith("cannot open /dev/zqp3-no-such-device: ")) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.startsWith("cannot open /dev/zqp3-no-such-device: "))
+        << failed.message.toStdString();
     EXPECT_EQ(idles, 1);
     EXPECT_FALSE(session.isPortOpen());
 }

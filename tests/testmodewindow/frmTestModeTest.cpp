@@ -2,7 +2,8 @@
 // mouse events; the exchanges run against the simulated radio pacing at
 // 2400 baud.
 #include "model/ProgramState.h"
-#include "shell/StringTable.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
 #include "support/RadioSim.h"
 #include "support/TestSettings.h"
 #include "support/TuningMemory.h"
@@ -81,9 +82,8 @@ protected:
     // Waits until the left button reads `caption` and no exchange is in flight.
     bool WaitFor(const QString &caption, int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([&] {
-            return Left()->text() == caption && !window_->session().isExchangeInFlight();
-        }, timeoutMs);
+        return QTest::qWaitFor(
+            [&] { return Left()->text() == caption && !window_->session().isExchangeInFlight(); }, timeoutMs);
     }
 
     int Pixels(int twips) const { return qRound(twips * window_->logicalDpiX() / 1440.0); }
@@ -142,28 +142,30 @@ TEST_F(TestModeWindow, OpensIdleOnTheFirstItemWithItsCaptionsInBothLanguages)
         state_.LanguageIndex = language;
         frmTestMode &window = Open();
         const auto text = [&](int id) { return LoadText(language, id); };
-        EXPECT_EQ(window.windowTitle(), text(1403));
+        EXPECT_EQ(window.windowTitle(), text(TextId::TestModeName));
         QTreeWidgetItem *root = Tree()->topLevelItem(0);
-        EXPECT_EQ(root->text(0), text(1404));
-        const QStringList items{text(1268), text(1405), text(1269), text(1271), "QT" + text(1406), "DQT" + text(1406)};
+        EXPECT_EQ(root->text(0), text(TextId::TuningItems));
+        const QStringList items{text(TextId::RfHighPower),      text(TextId::RfMidPower),
+                                text(TextId::RfLowPower),       text(TextId::MaxDeviation),
+                                "QT" + text(TextId::Deviation), "DQT" + text(TextId::Deviation)};
         ASSERT_EQ(root->childCount(), 6);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(root->child(i)->text(0), items[i]);
         EXPECT_EQ(Tree()->currentItem(), root->child(0));
-        EXPECT_EQ(Control<QGroupBox>("FraDev")->title(), text(1268));
-        EXPECT_EQ(Control<QGroupBox>("fraDev1")->title(), text(1245));
-        EXPECT_EQ(Control<QGroupBox>("fraDev2")->title(), text(1128));
-        EXPECT_EQ(Control<QRadioButton>("Optdev1(0)")->text(), text(1148));
-        EXPECT_EQ(Control<QRadioButton>("Optdev1(1)")->text(), text(1147));
+        EXPECT_EQ(Control<QGroupBox>("FraDev")->title(), text(TextId::RfHighPower));
+        EXPECT_EQ(Control<QGroupBox>("fraDev1")->title(), text(TextId::TestFrequency));
+        EXPECT_EQ(Control<QGroupBox>("fraDev2")->title(), text(TextId::HeaderBandwidth));
+        EXPECT_EQ(Control<QRadioButton>("Optdev1(0)")->text(), text(TextId::Low));
+        EXPECT_EQ(Control<QRadioButton>("Optdev1(1)")->text(), text(TextId::High));
         EXPECT_EQ(Control<QRadioButton>("Optdev2(0)")->text(), "25KHz");
         EXPECT_EQ(Control<QRadioButton>("Optdev2(1)")->text(), "12.5KHz");
         EXPECT_TRUE(Control<QRadioButton>("Optdev1(0)")->isChecked());
         EXPECT_TRUE(Control<QRadioButton>("Optdev2(0)")->isChecked());
-        EXPECT_EQ(Control<QLabel>("LblDev(0)")->text(), text(1328));
-        EXPECT_EQ(Control<QLabel>("LblDev(1)")->text(), text(1329));
-        EXPECT_EQ(Control<QLabel>("LblDev(2)")->text(), text(1407) + "  :");
-        EXPECT_EQ(Left()->text(), text(1408));
-        EXPECT_EQ(Right()->text(), text(1348));
+        EXPECT_EQ(Control<QLabel>("LblDev(0)")->text(), text(TextId::Minimum));
+        EXPECT_EQ(Control<QLabel>("LblDev(1)")->text(), text(TextId::Maximum));
+        EXPECT_EQ(Control<QLabel>("LblDev(2)")->text(), text(TextId::Data) + "  :");
+        EXPECT_EQ(Left()->text(), text(TextId::Run));
+        EXPECT_EQ(Right()->text(), text(TextId::CloseWindow));
         EXPECT_EQ(Slider()->minimum(), 0);
         EXPECT_EQ(Slider()->maximum(), 255);
         EXPECT_EQ(Slider()->value(), 0);
@@ -267,9 +269,9 @@ TEST_F(TestModeWindow, TheSplitterStopsAt1500TwipsAndShortOfTheRightEdge)
         int expectedWidth;
     };
     const Case cases[] = {
-        {-Pixels(1815), 0, minimum},     // far left: stops at 1500 twips
-        {32, minimum, minimum + 32},     // a plain drag
-        {5000, 0, maximum},              // far right: stops 120 twips short of the right edge
+        {-Pixels(1815), 0, minimum}, // far left: stops at 1500 twips
+        {32, minimum, minimum + 32}, // a plain drag
+        {5000, 0, maximum},          // far right: stops 120 twips short of the right edge
         {-18, maximum, maximum - 18},
     };
     for (const Case &c : cases) {
@@ -403,7 +405,7 @@ TEST_F(TestModeWindow, ADoubleClickOnRunSavesNothingAndCancelLeavesTheMemory)
     ASSERT_TRUE(WaitFor("&OK")) << sim.log().toStdString();
     ExpectAdjusting();
     EXPECT_EQ(Slider()->value(), 500);
-    QTest::qWait(50);
+    ASSERT_TRUE(sim.waitForLog("T code 3 "));
     const QString log = sim.log();
     EXPECT_EQ(log.count("frame 0: handshake"), 1) << log.toStdString();
     EXPECT_EQ(log.count("T code 3 "), 1) << log.toStdString();
@@ -469,7 +471,8 @@ TEST_F(TestModeWindow, ASilentRadioReturnsTheWindowToIdleWithoutAMessageWithinAS
         clock.start();
         qint64 silenceAt = -1;
         bool messageShown = false;
-        while (clock.elapsed() < 5000 && !(Left()->text() == "&Run" && !window_->session().isExchangeInFlight())) {
+        while (clock.elapsed() < 5000
+               && !(Left()->text() == "&Run" && !window_->session().isExchangeInFlight())) {
             if (silenceAt < 0 && sim.waitForLog(QStringLiteral("[fault: silence]"), 1, 1))
                 silenceAt = clock.elapsed();
             messageShown = messageShown || QApplication::activeModalWidget() != nullptr;

@@ -69,7 +69,8 @@ TEST(TuneCommand, UsageErrorsAndHelp)
         {{"--port", "/dev/null", "--item", "0"}, "--item takes 1 to 6, not \"0\""},
         {{"--port", "/dev/null", "--item", "7"}, "--item takes 1 to 6"},
         {{"--port", "/dev/null", "--item", "x"}, "--item takes 1 to 6"},
-        {{"--port", "/dev/null", "--item", "1", "--set", "256"}, "--set takes 0 to 255 for item 1, not \"256\""},
+        {{"--port", "/dev/null", "--item", "1", "--set", "256"},
+         "--set takes 0 to 255 for item 1, not \"256\""},
         {{"--port", "/dev/null", "--item", "4", "--set", "512"}, "--set takes 0 to 511 for item 4"},
         {{"--port", "/dev/null", "--item", "5", "--set", "-1"}, "--set takes 0 to 255"},
         {{"--port", "/dev/null", "--item", "2", "--save"}, "--save needs --set VALUE"},
@@ -175,6 +176,7 @@ TEST(TuneCommand, APortThatCannotBeOpenedEndsWithExit3)
 {
     const CliRun run = RunTune({"--port", "/dev/zqp3-no-such-device", "--item", "1"});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.err.startsWith("zqp3-cli tune: cannot open /dev/zqp3-no-such-device: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("zqp3-cli tune: cannot open /dev/zqp3-no-such-device: "))
+        << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 }

@@ -2,7 +2,7 @@
 #include "CliSupport.h"
 
 #include "files/DataFile.h"
-#include "link/CloneCommandLine.h"
+#include "CloneCommandLine.h"
 #include "model/ProgramState.h"
 
 int ReadCommand(const QStringList &args)

@@ -1,7 +1,7 @@
 // zqp3-cli write --port DEVICE [--retries N] IN.dat
 #include "CliSupport.h"
 
-#include "link/CloneCommandLine.h"
+#include "CloneCommandLine.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr std::uint8_t Ack = 0x06;
-constexpr std::uint16_t MemoryBase = 0xA000;
-constexpr std::uint16_t TuningFirst = 0xAEE2;
-constexpr std::uint16_t TuningLast = 0xAEF5;
-constexpr char LeaveFrame[] = "done";
-constexpr std::size_t LeaveLength = 4;
-constexpr std::size_t TuningFrameLength = 4; // "T" and "A"
-constexpr std::size_t SaveFrameLength = 6;
+constexpr std::uint8_t kAck = 0x06;
+constexpr std::uint16_t kMemoryBase = 0xA000;
+constexpr std::uint16_t kTuningFirst = 0xAEE2;
+constexpr std::uint16_t kTuningLast = 0xAEF5;
+constexpr char kLeaveFrame[] = "done";
+constexpr std::size_t kLeaveLength = 4;
+constexpr std::size_t kTuningFrameLength = 4; // "T" and "A"
+constexpr std::size_t kSaveFrameLength = 6;
 
 std::string hex4(unsigned value)
 {
@@ -34,10 +34,10 @@ std::string hex2(unsigned value)
 std::uint16_t TuningRadio::codeAddress(int code)
 {
     static constexpr std::uint16_t Addresses[CodeCount] = {
-        0xAEE2, 0xAEE3, 0xAEE4,                 // RF High, Mid, Low Power
-        0xAEE6, 0xAEE8, 0xAEEA, 0xAEEC,         // Max Deviation
-        0xAEEE, 0xAEEF, 0xAEF0, 0xAEF1,         // QT Deviation
-        0xAEF2, 0xAEF3, 0xAEF4, 0xAEF5,         // DQT Deviation
+        0xAEE2, 0xAEE3, 0xAEE4,         // RF High, Mid, Low Power
+        0xAEE6, 0xAEE8, 0xAEEA, 0xAEEC, // Max Deviation
+        0xAEEE, 0xAEEF, 0xAEF0, 0xAEF1, // QT Deviation
+        0xAEF2, 0xAEF3, 0xAEF4, 0xAEF5, // DQT Deviation
     };
     return Addresses[code];
 }
@@ -51,7 +51,7 @@ int TuningRadio::decode(int code, std::uint8_t first, std::uint8_t second)
 
 int TuningRadio::storedValue(int code) const
 {
-    const std::size_t at = codeAddress(code) - MemoryBase;
+    const std::size_t at = codeAddress(code) - kMemoryBase;
     return decode(code, memory_[at], memory_[at + 1]);
 }
 
@@ -74,16 +74,16 @@ TuningRadio::Match TuningRadio::match(const std::vector<std::uint8_t> &buffer, b
             return Match::None;
         if (buffer.size() >= 2 && buffer[1] >= CodeCount)
             return Match::Invalid;
-        length = TuningFrameLength;
+        length = kTuningFrameLength;
         return buffer.size() < length ? Match::NeedMore : Match::Complete;
     case 'd': {
         if (mode_ == Mode::Left)
             return Match::None;
-        const std::size_t have = std::min(buffer.size(), LeaveLength);
-        if (!std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(have), LeaveFrame))
+        const std::size_t have = std::min(buffer.size(), kLeaveLength);
+        if (!std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(have), kLeaveFrame))
             return Match::None;
-        length = LeaveLength;
-        return have < LeaveLength ? Match::NeedMore : Match::Complete;
+        length = kLeaveLength;
+        return have < kLeaveLength ? Match::NeedMore : Match::Complete;
     }
     case 'W': {
         if (mode_ != Mode::Left)
@@ -95,25 +95,24 @@ TuningRadio::Match TuningRadio::match(const std::vector<std::uint8_t> &buffer, b
             return Match::Invalid;
         if (buffer.size() >= 4) {
             const unsigned address = 0xAE00u | buffer[3];
-            if (address < TuningFirst || address + buffer[1] - 1 > TuningLast)
+            if (address < kTuningFirst || address + buffer[1] - 1 > kTuningLast)
                 return Match::Invalid;
         }
-        length = SaveFrameLength;
+        length = kSaveFrameLength;
         return buffer.size() < length ? Match::NeedMore : Match::Complete;
     }
-    default:
-        return Match::None;
+    default: return Match::None;
     }
 }
 
 TuningRadio::Reply TuningRadio::handle(const std::vector<std::uint8_t> &frame)
 {
     Reply reply;
-    reply.answer.push_back(Ack);
+    reply.answer.push_back(kAck);
     switch (frame.front()) {
     case 'T': {
         const int code = frame[1];
-        const std::size_t at = codeAddress(code) - MemoryBase;
+        const std::size_t at = codeAddress(code) - kMemoryBase;
         reply.answer.push_back(memory_[at]);
         reply.answer.push_back(twoBytes(code) ? memory_[at + 1] : 0x00);
         mode_ = Mode::Testing;
@@ -139,14 +138,12 @@ TuningRadio::Reply TuningRadio::handle(const std::vector<std::uint8_t> &frame)
         const std::size_t count = frame[1];
         const unsigned address = 0xAE00u | frame[3];
         std::copy(frame.begin() + 4, frame.begin() + 4 + static_cast<std::ptrdiff_t>(count),
-                  memory_.begin() + static_cast<std::ptrdiff_t>(address - MemoryBase));
+                  memory_.begin() + static_cast<std::ptrdiff_t>(address - kMemoryBase));
         reply.description = "W save " + std::to_string(count) + " byte(s) at 0x" + hex4(address) + ": "
             + hex2(frame[4]) + (count == 2 ? " " + hex2(frame[5]) : std::string()) + " -> stored";
         break;
     }
-    default:
-        reply.answer.clear();
-        break;
+    default: reply.answer.clear(); break;
     }
     return reply;
 }

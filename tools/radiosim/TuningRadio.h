@@ -36,7 +36,7 @@ public:
     // Invalid: a tuning frame with a field the radio refuses (dropped).
     enum class Match { None, Invalid, NeedMore, Complete };
 
-    explicit TuningRadio(Memory &memory) : memory_(memory) {}
+    explicit TuningRadio(Memory &memory) : memory_(memory) { }
 
     // Whether a tuning frame starts the buffer, given whether a session is
     // open; its length when complete.

@@ -1,4 +1,4 @@
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <algorithm>
 #include <climits>

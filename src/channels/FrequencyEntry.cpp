@@ -1,4 +1,4 @@
-#include "editors/FrequencyEntry.h"
+#include "channels/FrequencyEntry.h"
 
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"

@@ -1,4 +1,4 @@
-#include "link/CloneCommandLine.h"
+#include "CloneCommandLine.h"
 
 #include "link/CloneRunner.h"
 #include "link/HandshakeSetting.h"

@@ -1,5 +1,5 @@
 #include "model/ProgramState.h"
-#include "shell/StringTable.h"
+#include "texts/StringTable.h"
 
 #include <QSet>
 #include <climits>
