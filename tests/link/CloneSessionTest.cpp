@@ -7,6 +7,7 @@
 #include "model/ProgramState.h"
 #include "link/LinkFixtures.h"
 #include "support/RadioSim.h"
+#include "support/TimingPriority.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -248,6 +249,7 @@ TEST(CloneSession, AMissingDeviceFailsAtBeginWithTheSystemsText)
 // on the line (11 bit times a byte at 2400 baud, both directions).
 TEST(CloneSessionPaced, ReadAndWriteTakeAtMostAQuarterMoreThanTheLineTime)
 {
+    const TimingPriority priority;
     for (const int direction : {CloneRead, CloneWrite}) {
         RadioSim sim({"--pace", "--band-low", "4000", "--band-high", "4800"});
         sim.setMemory(RandomImage(7).toByteArray());

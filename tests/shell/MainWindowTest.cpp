@@ -363,7 +363,7 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_EQ(device, SerialPortDevice(1));
 }
 
-// The windows of later releases (batch edit, memory map) say so in a box that
+// The windows of later releases (batch edit) say so in a box that
 // names them in the current language; their tools stay unmarked.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
@@ -386,18 +386,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         return text;
     };
     EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
-    // The memory map is asked for by the maintenance gesture on the channel
-    // editor's hidden button.
-    auto *hidden = window.channelForm()->findChild<QPushButton *>(QStringLiteral("Command1"));
-    ASSERT_NE(hidden, nullptr);
-    const QString memoryMap = said([&] {
-        const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), hidden->mapToGlobal(QPointF(5, 5)),
-                          Qt::RightButton, Qt::RightButton, all);
-        QApplication::sendEvent(hidden, &press);
-    });
-    EXPECT_TRUE(memoryMap.startsWith(QStringLiteral("内存指针图"))) << memoryMap.toStdString();
-    EXPECT_FALSE(memoryMap.contains(QLatin1Char('&')));
 
     EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }

@@ -6,6 +6,7 @@
 #include "texts/StringTable.h"
 #include "support/RadioSim.h"
 #include "support/TestSettings.h"
+#include "support/TimingPriority.h"
 #include "support/TuningMemory.h"
 #include "testmodewindow/UpDownControl.h"
 #include "testmodewindow/frmTestMode.h"
@@ -451,6 +452,7 @@ TEST_F(TestModeWindow, APortThatCannotBeOpenedShowsTheSystemsText)
 
 TEST_F(TestModeWindow, ASilentRadioReturnsTheWindowToIdleWithoutAMessageWithinASecond)
 {
+    const TimingPriority priority;
     struct Case {
         const char *fault;
         bool adjust; // the silence meets the first adjust

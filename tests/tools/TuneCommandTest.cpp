@@ -1,5 +1,6 @@
 // zqp3-cli tune against the simulated radio, at the real line speed.
 #include "support/RadioSim.h"
+#include "support/TimingPriority.h"
 #include "support/TuningMemory.h"
 
 #include <QElapsedTimer>
@@ -147,6 +148,7 @@ TEST(TuneCommand, SetAdjustsTheRadioAndSaveStoresItAtTheItemsAddressOnly)
 
 TEST(TuneCommandPaced, ASilentRadioEndsTheToolWithExit3WithinASecond)
 {
+    const TimingPriority priority;
     struct Case {
         const char *fault;
         QStringList extra;
