@@ -175,13 +175,21 @@ void CloneSession::onReadyRead()
     if (diagnosticMode_)
         logBytes(QStringLiteral("RADIO: "), received);
     if (!wait.complete) {
-        failExchange(Failure::IncompleteAnswer,
-                     QStringLiteral("incomplete answer to %1: %2 of %3 bytes, or still arriving, "
-                                    "after %4 ms")
-                         .arg(describeStep(step_))
-                         .arg(received.size())
-                         .arg(expectedLength_)
-                         .arg(RadioLine::AnswerCompleteLimitMs));
+        if (received.size() < wait.awaited)
+            failExchange(Failure::IncompleteAnswer,
+                         QStringLiteral("incomplete answer to %1: %2 of %3 bytes after %4 ms")
+                             .arg(describeStep(step_))
+                             .arg(received.size())
+                             .arg(wait.awaited)
+                             .arg(RadioLine::AnswerCompleteLimitMs));
+        else
+            failExchange(Failure::IncompleteAnswer,
+                         QStringLiteral("the answer to %1 was still arriving after %2 ms (%3 bytes "
+                                        "where %4 were awaited)")
+                             .arg(describeStep(step_))
+                             .arg(RadioLine::AnswerCompleteLimitMs)
+                             .arg(received.size())
+                             .arg(wait.awaited));
         return;
     }
     const QByteArray answer = received.right(expectedLength_);

@@ -75,15 +75,16 @@ RadioLine::Answer RadioLine::awaitAnswer(int expectedLength)
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 available = port_.bytesAvailable();
+    AnswerWait wait = answerWait(available, expectedLength);
     while (!answer.complete) {
         if (broken_ || !port_.isOpen())
             return answer;
         const qint64 remaining = AnswerCompleteLimitMs - elapsed.elapsed();
         if (remaining <= 0)
             break;
-        if (available >= bytesAwaited(available, expectedLength)) {
-            // Enough bytes: take them once nothing more arrives for a poll interval.
-            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(PollIntervalMs, remaining)))) {
+        if (available >= wait.bytes) {
+            // Enough bytes: take them once nothing more arrives for the quiet time.
+            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(wait.quietMs, remaining)))) {
                 if (!broken_ && port_.bytesAvailable() == available)
                     answer.complete = true;
             }
@@ -92,21 +93,30 @@ RadioLine::Answer RadioLine::awaitAnswer(int expectedLength)
         }
         if (port_.isOpen())
             available = port_.bytesAvailable();
+        wait = answerWait(available, expectedLength);
     }
+    answer.awaited = wait.bytes;
     answer.received = port_.read(available);
     return answer;
 }
 
-qint64 RadioLine::bytesAwaited(qint64 available, int expectedLength)
+RadioLine::AnswerWait RadioLine::answerWait(qint64 available, int expectedLength)
 {
-    // Some cables echo every byte sent. An echo that arrives well before the
-    // answer would otherwise pass for a complete answer once the line pauses;
-    // when the bytes so far are the frame itself, the answer must follow them.
-    // No answer the radio gives starts like the frame it answers.
-    const QByteArray head = port_.peek(std::min<qint64>(available, lastFrame_.size()));
-    if (!head.isEmpty() && lastFrame_.startsWith(head))
-        return lastFrame_.size() + expectedLength;
-    return expectedLength;
+    // Some cables echo every byte sent, so the bytes may begin with a copy of
+    // the frame. What arrived decides: a leading copy of the frame is an echo
+    // only when more than the awaited bytes follow it, or while the bytes so
+    // far are a part of the frame (an echo still arriving). Exactly the awaited
+    // bytes are the answer, whatever they begin with: the handshake reply is
+    // not interpreted and may well begin with the handshake letters.
+    const qint64 frameSize = lastFrame_.size();
+    const QByteArray head = port_.peek(available);
+    const bool echoArriving = head.size() < frameSize && lastFrame_.startsWith(head);
+    const bool frameFirst = frameSize > 0 && head.startsWith(lastFrame_);
+    if (echoArriving || (frameFirst && available > expectedLength))
+        return {frameSize + expectedLength, PollIntervalMs};
+    // Such an answer could also be an echo with the first part of the answer
+    // behind it; a radio does not pause mid-answer, so a longer quiet settles it.
+    return {expectedLength, frameFirst ? EchoDoubtQuietMs : PollIntervalMs};
 }
 
 void RadioLine::onPortError(QSerialPort::SerialPortError error)

@@ -20,6 +20,8 @@ public:
     // been quiet for one poll interval; it must get there within 30 polls.
     static constexpr int PollIntervalMs = 10;
     static constexpr int AnswerCompleteLimitMs = 30 * PollIntervalMs;
+    // The quiet time for an answer that begins with a copy of the frame it answers.
+    static constexpr int EchoDoubtQuietMs = 10 * PollIntervalMs;
 
     explicit RadioLine(QObject *parent = nullptr);
     ~RadioLine() override;
@@ -48,12 +50,13 @@ public:
     struct Answer {
         QByteArray received; // every byte read, the echo of the frame included
         bool complete = false;
+        qint64 awaited = 0; // the bytes that make the answer, an echo included
     };
     // Called when the first bytes are in: waits until expectedLength bytes
     // have arrived (after the frame itself when a cable echoes it) and the
-    // line has been quiet for a poll interval, for at most
-    // AnswerCompleteLimitMs. Not complete when the time ran out or the port
-    // broke meanwhile.
+    // line has then been quiet for a poll interval (longer when the bytes
+    // start like the frame), for at most AnswerCompleteLimitMs. Not complete
+    // when the time ran out or the port broke meanwhile.
     Answer awaitAnswer(int expectedLength);
 
     // For the clone's diagnostic log.
@@ -69,7 +72,13 @@ signals:
 private:
     void onPortError(QSerialPort::SerialPortError error);
     void closeBrokenPort();
-    qint64 bytesAwaited(qint64 available, int expectedLength);
+    // How many bytes complete the answer to the frame just sent, given the
+    // bytes waiting now, and how long the line must then stay quiet.
+    struct AnswerWait {
+        qint64 bytes = 0;
+        int quietMs = 0;
+    };
+    AnswerWait answerWait(qint64 available, int expectedLength);
 
     QSerialPort port_;
     QString devicePath_;

@@ -156,12 +156,21 @@ void TuningSession::onReadyRead()
         return;
     }
     if (!wait.complete) {
-        failExchange(Failure::IncompleteAnswer,
-                     QStringLiteral("incomplete answer to %1: %2 of %3 bytes, or still arriving, after %4 ms")
-                         .arg(describeFrame())
-                         .arg(wait.received.size())
-                         .arg(expectedLength_)
-                         .arg(RadioLine::AnswerCompleteLimitMs));
+        if (wait.received.size() < wait.awaited)
+            failExchange(Failure::IncompleteAnswer,
+                         QStringLiteral("incomplete answer to %1: %2 of %3 bytes after %4 ms")
+                             .arg(describeFrame())
+                             .arg(wait.received.size())
+                             .arg(wait.awaited)
+                             .arg(RadioLine::AnswerCompleteLimitMs));
+        else
+            failExchange(Failure::IncompleteAnswer,
+                         QStringLiteral("the answer to %1 was still arriving after %2 ms (%3 bytes "
+                                        "where %4 were awaited)")
+                             .arg(describeFrame())
+                             .arg(RadioLine::AnswerCompleteLimitMs)
+                             .arg(wait.received.size())
+                             .arg(wait.awaited));
         return;
     }
     const QByteArray answer = wait.received.right(expectedLength_);
