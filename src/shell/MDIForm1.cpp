@@ -18,6 +18,7 @@
 #include "texts/StringTable.h"
 #include "shell/frmAbout.h"
 #include "shell/frmModel.h"
+#include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -151,7 +152,7 @@ void MDIForm1::BuildCommandTable()
     add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
-    add("miTestMode", false, [this] { NotAvailableYet(LoadText(state_.LanguageIndex, TextId::TestModeName)); });
+    add("miTestMode", false, [this] { ShowTestMode(); });
     add("miAbout", false, [this] { ShowAbout(); });
 }
 
@@ -256,6 +257,12 @@ void MDIForm1::ShowClone(int direction)
         RefreshChannel();
         setWindowTitle(state_.BuildTitle());
     });
+    dialog.exec();
+}
+
+void MDIForm1::ShowTestMode()
+{
+    frmTestMode dialog(state_, SerialPortDevice(state_.ComPortNumber), this);
     dialog.exec();
 }
 

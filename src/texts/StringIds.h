@@ -199,4 +199,18 @@ inline constexpr int PrintoutFile = 1776;
 inline constexpr int PrintoutModel = 1777;
 inline constexpr int PrintoutPage = 1778;
 inline constexpr int PrintFailed = 1779;
+
+// The test mode window (its caption is TestModeName)
+inline constexpr int TuningItems = 1404;
+inline constexpr int RfHighPower = 1268;
+inline constexpr int RfMidPower = 1405;
+inline constexpr int RfLowPower = 1269;
+inline constexpr int MaxDeviation = 1271;
+inline constexpr int Deviation = 1406; // after "QT" and "DQT", no space
+inline constexpr int TestFrequency = 1245;
+inline constexpr int Minimum = 1328;
+inline constexpr int Maximum = 1329;
+inline constexpr int Data = 1407;
+inline constexpr int Run = 1408;
+inline constexpr int CloseWindow = 1348;
 } // namespace TextId

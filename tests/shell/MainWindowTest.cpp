@@ -4,10 +4,12 @@
 #include "editors/ChannelGrid.h"
 #include "files/DataFile.h"
 #include "link/PortProbe.h"
+#include "link/SerialPortNames.h"
 #include "shell/MainStatusBar.h"
 #include "model/ModelCodes.h"
 #include "shell/frmModel.h"
 #include "texts/StringTable.h"
+#include "testmodewindow/frmTestMode.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -345,19 +347,23 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, ctrlAlt, onBar, 600);
     ASSERT_TRUE(shown());
 
-    // The test-mode window comes with a later release; the entry says so.
-    QString said;
+    // The entry opens the test mode window, modal, on the selected port.
+    QString title;
+    QString device;
     WhenModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_NE(box, nullptr);
-        said = box->text();
-        QTest::keyClick(box, Qt::Key_Return);
+        auto *testMode = qobject_cast<frmTestMode *>(modal);
+        ASSERT_NE(testMode, nullptr) << modal->metaObject()->className();
+        EXPECT_TRUE(testMode->isModal());
+        title = testMode->windowTitle();
+        device = testMode->session().devicePath();
+        QTest::keyClick(testMode, Qt::Key_Escape);
     });
     Click("miSetup", "miTestMode");
-    EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
+    EXPECT_EQ(title, QStringLiteral("Test Mode"));
+    EXPECT_EQ(device, SerialPortDevice(1));
 }
 
-// The windows of later releases (batch edit, test mode) say so in a box that
+// The windows of later releases (batch edit) say so in a box that
 // names them in the current language; their tools stay unmarked.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
@@ -380,7 +386,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         return text;
     };
     EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
-    EXPECT_TRUE(said([&] { Click("miSetup", "miTestMode"); }).startsWith(QStringLiteral("调试模式")));
 
     EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }

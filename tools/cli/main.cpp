@@ -17,7 +17,8 @@
     COMMAND(options, OptionsCommand, "IN.dat", "the optional features of a data file, KEY=VALUE") \
     COMMAND(set-options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features") \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file") \
-    COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")
+    COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio") \
+    COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")
 
 #define ZQP3_DECLARE_COMMAND(name, function, arguments, summary) int function(const QStringList &args);
 ZQP3_CLI_COMMANDS(ZQP3_DECLARE_COMMAND)
