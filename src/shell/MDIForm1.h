@@ -87,10 +87,10 @@ private:
                           Qt::KeyboardModifiers modifiers);
     void ShowClone(int direction);
     void ShowModel();
+    void ShowTestMode();
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
-    void NotAvailableYet(const QString &what);
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;
