@@ -72,10 +72,8 @@ void ChannelSheet::Store(ProgramState &state) const
         EncodeChannel(state, row, cells_[static_cast<size_t>(row)]);
 }
 
-void ChannelSheet::CommitText(const ProgramState &state, const QString &text)
+void ChannelSheet::CommitText(const ProgramState &state, int row, int col, const QString &text)
 {
-    const int row = state.CurrentRow;
-    const int col = state.CurrentCol;
     if (!IsChannelRow(row))
         return;
     if (text.isEmpty()) {
