@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 using namespace ChannelColumn;
@@ -55,6 +56,18 @@ ChannelCellEditors::ChannelCellEditors(ProgramState &state, ChannelSheet &sheet,
     CboChannel[kToneCombo]->addItems(ToneList(state_.LanguageIndex));
     CboChannel[kTwoChoiceCombo]->addItems({QStringLiteral("0"), QStringLiteral("1")});
     CboChannel[kThreeChoiceCombo]->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+
+    // An editor always covers the cell it edits. Rather than following its
+    // cell as the grid scrolls (and hiding while the cell is out of view),
+    // the open editor is committed and hidden as soon as the grid scrolls,
+    // whatever scrolls it (wheel, scroll bar, keys, a resize): the new
+    // position is painted without it, and the value goes into its own cell.
+    for (QScrollBar *bar : {grid_.verticalScrollBar(), grid_.horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (IsOpen())
+                CommitOpen(false);
+        });
+    }
 }
 
 void ChannelCellEditors::SetFont(const QFont &font)
@@ -130,10 +143,15 @@ void ChannelCellEditors::OpenTyped(int row, int col, QChar typed)
 
 void ChannelCellEditors::Commit()
 {
+    CommitOpen(true);
+}
+
+void ChannelCellEditors::CommitOpen(bool focusGrid)
+{
     if (open_ == Editor::Text)
-        CommitTextEditor(true);
+        CommitTextEditor(focusGrid);
     else
-        CommitCombo(true);
+        CommitCombo(focusGrid);
 }
 
 void ChannelCellEditors::Discard()

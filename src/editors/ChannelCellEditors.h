@@ -54,6 +54,7 @@ private:
     enum class Editor { None, Text, Tone, TwoChoice, ThreeChoice };
 
     QComboBox *OpenCombo() const;
+    void CommitOpen(bool focusGrid);
     void PlaceCombo(QComboBox *combo);
     bool TextEditorKey(QKeyEvent *key);
     bool ComboKey(QKeyEvent *key);
