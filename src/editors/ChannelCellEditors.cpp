@@ -81,6 +81,9 @@ void ChannelCellEditors::Open(int row, int col)
 {
     if (row < 1 || row > ProgramState::ChannelMax || col < 1 || col >= ChannelSheet::Cols)
         return;
+    // One editor at a time: one still open (its window lost the activation,
+    // so a click elsewhere took no focus from it) is committed first.
+    CommitOpen(false);
     grid_.scrollTo(grid_.model()->index(row - 1, col - 1));
     editRow_ = row;
     editCol_ = col;
