@@ -238,13 +238,17 @@ void ChannelForm::OnGridCharacter(const QString &text)
 
 // ---- buttons ---------------------------------------------------------------
 
+// The highlight moves with the channel, so the highlighted row and CurrentRow
+// always agree: CH Del deletes the channel the user sees highlighted, and
+// repeated clicks keep moving the same channel.
+
 void ChannelForm::CmdCHUpClick()
 {
     const int row = state_.CurrentRow;
     if (row < 2 || row > state_.ChannelCount)
         return;
     sheet_->SwapRows(row, row - 1);
-    state_.CurrentRow = row - 1;
+    MoveCurrentCell(row - 1, state_.CurrentCol);
 }
 
 void ChannelForm::CmdCHDownClick()
@@ -253,7 +257,7 @@ void ChannelForm::CmdCHDownClick()
     if (row < 1 || row >= state_.ChannelCount)
         return;
     sheet_->SwapRows(row, row + 1);
-    state_.CurrentRow = row + 1;
+    MoveCurrentCell(row + 1, state_.CurrentCol);
 }
 
 void ChannelForm::CmdCHDelClick()
