@@ -150,6 +150,10 @@ void ChannelForm::FitToArea(int areaInnerHeight)
 
 void ChannelForm::Unload()
 {
+    // Unloading stores nothing, so an open editor's value goes nowhere: it is
+    // dropped now, before closing could commit it (and warn) over a window
+    // that is going away.
+    cellEditors_->Discard();
     unloading_ = true;
     OuterWindow()->close();
 }
