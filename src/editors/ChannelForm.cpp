@@ -144,8 +144,11 @@ QWidget *ChannelForm::OuterWindow()
 
 void ChannelForm::FitToArea(int areaInnerHeight)
 {
-    OuterWindow()->resize(NaturalGridWidth() + TwipsToPixels(300),
-                          static_cast<int>(0.95 * areaInnerHeight));
+    QWidget *outer = OuterWindow();
+    const int frame = outer->height() - height(); // title bar and borders of a child window
+    const int showsButtons = frame + CmdCHUp->geometry().bottom() + 1 + TwipsToPixels(120);
+    outer->resize(NaturalGridWidth() + TwipsToPixels(300),
+                  std::max(static_cast<int>(0.95 * areaInnerHeight), showsButtons));
 }
 
 void ChannelForm::Unload()

@@ -48,8 +48,10 @@ public:
     void SetTextMatrix(int row, int col, const QString &text);
 
     // The natural size: the grid's natural width plus room for the frame,
-    // and 0.95 of the given height (the inner height of the MDI area).
-    // Applies it to the QMdiSubWindow holding this form, or to the form.
+    // and 0.95 of the given height (the inner height of the MDI area), but
+    // never so low that the buttons under the grid are cut off (on a small
+    // screen the workspace then scrolls to them). Applies it to the
+    // QMdiSubWindow holding this form, or to the form.
     void FitToArea(int areaInnerHeight);
 
     // The main window is closing: the next close really closes, without

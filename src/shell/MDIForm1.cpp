@@ -56,6 +56,10 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     setObjectName(QStringLiteral("MDIForm1"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
+    // A child window larger than the workspace (the channel editor on an
+    // 800 x 600 screen) can be scrolled to all its parts.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     statusBar_ = new MainStatusBar(this);
     setStatusBar(statusBar_);

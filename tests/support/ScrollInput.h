@@ -43,6 +43,19 @@ inline void PageToTheEnd(QScrollBar *bar, int clicks = 50)
         ClickPageOn(bar);
 }
 
+// One click on the part of the bar before the slider: one page back.
+inline void ClickPageBack(QScrollBar *bar)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage).center());
+}
+
+// Pages back until the bar is at its start, at most `clicks` clicks.
+inline void PageToTheStart(QScrollBar *bar, int clicks = 50)
+{
+    for (int i = 0; i < clicks && bar->value() > bar->minimum(); ++i)
+        ClickPageBack(bar);
+}
+
 // Drags the slider by `pixels` along the bar.
 inline void DragSlider(QScrollBar *bar, int pixels)
 {
