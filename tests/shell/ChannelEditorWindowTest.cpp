@@ -8,12 +8,26 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWindow>
 
 namespace {
+// A button of a child window's title bar, in the child window's coordinates.
+QPoint TitleBarButton(QMdiSubWindow *sub, QStyle::SubControl button)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = button;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = sub->windowState();
+    option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, button, sub).center();
+}
+
 // Whether all of `rect` (in `widget`'s coordinates) can be seen: cut off by
 // none of the windows around it, up to the visible part of the workspace.
 bool ShownInWorkspace(QMdiArea *area, QWidget *widget, QRect rect)
@@ -96,4 +110,64 @@ TEST_F(MainWindowFixture, OnASmallScreenTheWorkspaceScrollsToAllOfTheChannelEdit
         EXPECT_TRUE(button->isVisible()) << name;
         EXPECT_TRUE(ShownInWorkspace(area, button, button->rect())) << name;
     }
+}
+
+// A channel editor minimised by its title bar and shown again by its tool
+// comes back normal, not as a title bar.
+TEST_F(MainWindowFixture, AMinimisedChannelEditorComesBackNormalThroughItsTool)
+{
+    MDIForm1 &window = Start();
+    QMdiSubWindow *sub = window.channelSubWindow();
+    const QPoint minimise = TitleBarButton(sub, QStyle::SC_TitleBarMinButton);
+    QTest::mouseMove(sub, minimise); // the title bar acts on the control under the mouse
+    QTest::mouseClick(sub, Qt::LeftButton, {}, minimise);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sub->isMinimized(); }, 2000));
+
+    Click("miProgram", "miCH-Information"); // still marked: hides it
+    EXPECT_FALSE(sub->isVisible());
+    Click("miProgram", "miCH-Information");
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_TRUE(window.channelForm()->grid()->isVisible());
+    EXPECT_TRUE(Checked("miProgram", "miCH-Information"));
+}
+
+// The child windows show the program's icon, not the toolkit's logo.
+TEST_F(MainWindowFixture, ChildWindowsShowTheProgramsIcon)
+{
+    MDIForm1 &window = Start();
+    QMdiSubWindow *sub = window.channelSubWindow();
+    const QIcon program = window.windowIcon();
+    ASSERT_FALSE(program.isNull());
+    const QImage expected = program.pixmap(16, 16).toImage();
+    EXPECT_EQ(sub->windowIcon().pixmap(16, 16).toImage(), expected);
+    EXPECT_NE(sub->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(16, 16).toImage(), expected);
+
+    // The title bar paints it: painting the program's icon over its icon
+    // place changes (almost) nothing, painting the logo changes much.
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.titleBarFlags = sub->windowFlags();
+    option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    const QRect place = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarSysMenu, sub);
+    ASSERT_TRUE(place.isValid());
+    const QImage painted = sub->grab(place).toImage().convertToFormat(QImage::Format_ARGB32);
+    auto changeByPainting = [&](const QIcon &icon) {
+        QImage image = painted;
+        QPainter painter(&image);
+        icon.paint(&painter, image.rect());
+        painter.end();
+        qint64 change = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb a = image.pixel(x, y), b = painted.pixel(x, y);
+                change += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+            }
+        }
+        return change;
+    };
+    const qint64 byProgram = changeByPainting(program);
+    const qint64 byLogo = changeByPainting(sub->style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+    EXPECT_LT(byProgram * 4, byLogo);
 }
