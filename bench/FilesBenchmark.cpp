@@ -23,7 +23,7 @@ MemoryImage makeImage(int kind)
             image[at] = static_cast<uint8_t>(byte(rng));
     } else if (kind == RandomChannels) {
         for (int n = 1; n <= ProgramState::ChannelMax; ++n)
-            for (int k = 0; k < 14; ++k)
+            for (int k = 0; k < ChannelRecordSize; ++k)
                 image[ProgramState::ChannelRecordOffset(n) + k] = static_cast<uint8_t>(byte(rng));
     }
     return image;

@@ -9,8 +9,10 @@
 
 #include <cstdio>
 
-// zqp3 [DATAFILE] [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--show TOOL]... [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
+//   --show        after start-up, clicks the command tool TOOL (a child window
+//                 or a language), in the order given.
 //   --screenshot  after start-up, saves a picture of the main window to FILE
 //                 and ends the program (used to make the pictures in docs/).
 int main(int argc, char *argv[])
@@ -27,9 +29,26 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    // Tools that open no modal dialog, so a picture can follow.
+    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miCH-Information"),
+                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish")};
+    const QCommandLineOption show(QStringLiteral("show"),
+                                  QStringLiteral("After start-up, click the tool <tool> (one of %1); "
+                                                 "may be given more than once.")
+                                      .arg(showable.join(QStringLiteral(", "))),
+                                  QStringLiteral("tool"));
+    parser.addOption(show);
     parser.addPositionalArgument(QStringLiteral("datafile"),
                                  QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
     parser.process(app);
+    const QStringList tools = parser.values(show);
+    for (const QString &tool : tools) {
+        if (!showable.contains(tool)) {
+            std::fprintf(stderr, "zqp3: --show takes one of %s, not %s\n",
+                         qPrintable(showable.join(QStringLiteral(", "))), qPrintable(tool));
+            return 1;
+        }
+    }
 
     ProgramState state;
     MDIForm1 window(state);
@@ -37,6 +56,8 @@ int main(int argc, char *argv[])
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
+    for (const QString &tool : tools)
+        window.ToolClick(tool);
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);

@@ -1,10 +1,10 @@
 #include "channels/ChannelSheet.h"
 
 #include "model/ProgramState.h"
+#include "texts/StringIds.h"
 
 namespace {
-constexpr std::array<int, ChannelSheet::Cols> kHeaderIds = {
-    1120, 1121, 1122, 1123, 1124, 1127, 1128, 1132, 1131, 1129, 1382, 1383, 1398};
+static_assert(TextId::ChannelGridHeaders.size() == ChannelSheet::Cols);
 
 bool IsChannelRow(int row) { return row >= 1 && row <= ProgramState::ChannelMax; }
 bool IsDataColumn(int col) { return col >= 1 && col < ChannelSheet::Cols; }
@@ -50,7 +50,7 @@ QString ChannelSheet::TransmitText(int row) const
 void ChannelSheet::SetHeaders(const ProgramState &state)
 {
     for (int col = 0; col < Cols; ++col)
-        cells_[0][static_cast<size_t>(col)] = state.LoadText(kHeaderIds[static_cast<size_t>(col)]);
+        cells_[0][static_cast<size_t>(col)] = state.LoadText(TextId::ChannelGridHeaders[static_cast<size_t>(col)]);
     emit headerDataChanged(Qt::Horizontal, 0, Cols - 2);
 }
 
@@ -87,21 +87,21 @@ void ChannelSheet::CommitText(const ProgramState &state, int row, int col, const
         return;
     }
     if (col == ChannelColumn::Receive && TextMatrix(row, ChannelColumn::Decode).isEmpty()) {
-        const QString none = state.LoadText(1137);
-        const QString off = state.LoadText(1150);
+        const QString none = state.LoadText(TextId::None);
+        const QString off = state.LoadText(TextId::Off);
         SetTextMatrix(row, ChannelColumn::Transmit, text);
         SetTextMatrix(row, ChannelColumn::Decode, none);
         SetTextMatrix(row, ChannelColumn::Encode, none);
-        SetTextMatrix(row, ChannelColumn::Power, state.LoadText(1147));
-        SetTextMatrix(row, ChannelColumn::Bandwidth, state.LoadText(1145));
-        SetTextMatrix(row, ChannelColumn::ScanAdd, state.LoadText(1151));
+        SetTextMatrix(row, ChannelColumn::Power, state.LoadText(TextId::High));
+        SetTextMatrix(row, ChannelColumn::Bandwidth, state.LoadText(TextId::Wide));
+        SetTextMatrix(row, ChannelColumn::ScanAdd, state.LoadText(TextId::Yes));
         SetTextMatrix(row, ChannelColumn::BeatShift, off);
         SetTextMatrix(row, ChannelColumn::BusyLockout, off);
         SetTextMatrix(row, ChannelColumn::Vox, off);
         SetTextMatrix(row, ChannelColumn::OptionSignalling, off);
     }
     if (col == ChannelColumn::Transmit && TextMatrix(row, ChannelColumn::Encode).isEmpty())
-        SetTextMatrix(row, ChannelColumn::Encode, state.LoadText(1137));
+        SetTextMatrix(row, ChannelColumn::Encode, state.LoadText(TextId::None));
     SetTextMatrix(row, col, text);
 }
 

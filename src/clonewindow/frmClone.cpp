@@ -4,6 +4,7 @@
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 #include "settings/SettingsStore.h"
+#include "texts/StringIds.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -30,13 +31,13 @@ bool frmClone::DiagnosticToggleEnabled()
     return OpenSettings()->value(QString::fromLatin1(DiagnosticSettingName), false).toBool();
 }
 
-frmClone::frmClone(ProgramState &state, const GridTexts *grid, const QString &devicePath,
-                   QWidget *parent)
+frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *grid,
+                   const QString &devicePath, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       state_(state)
 {
-    const int direction = state_.CloneDirection == CloneWrite ? CloneWrite : CloneRead;
+    const int direction = cloneDirection == CloneWrite ? CloneWrite : CloneRead;
     if (direction == CloneWrite && !grid) {
         imageTexts_ = std::make_unique<ImageGridTexts>(state_);
         grid = imageTexts_.get();
@@ -95,9 +96,9 @@ frmClone::frmClone(ProgramState &state, const GridTexts *grid, const QString &de
     connect(session_, &CloneSession::failed, this, &frmClone::onFailed);
 
     // Opening: log off and empty, captions, the 0% form; the port stays closed.
-    setWindowTitle(state_.LoadText(direction == CloneRead ? 1246 : 1247));
-    CmdBegin->setText(state_.LoadText(direction == CloneRead ? 1116 : 1117));
-    CmdCancel->setText(state_.LoadText(1157));
+    setWindowTitle(state_.LoadText(direction == CloneRead ? TextId::CloneReadCaption : TextId::CloneWriteCaption));
+    CmdBegin->setText(state_.LoadText(direction == CloneRead ? TextId::TipRead : TextId::TipWrite));
+    CmdCancel->setText(state_.LoadText(TextId::Cancel));
     CmdBegin->setDefault(true);
     prgPercent->setRange(0, session_->progressMaximum());
     prgPercent->setValue(0);
@@ -131,7 +132,7 @@ void frmClone::applyLayout()
 void frmClone::setPercentText(int value, int maximum)
 {
     const int percent = maximum > 0 ? qRound(100.0 * value / maximum) : 0;
-    lblPercent->setText(state_.LoadText(1330) + QStringLiteral(":  %1%").arg(percent));
+    lblPercent->setText(state_.LoadText(TextId::CompletionPercentage) + QStringLiteral(":  %1%").arg(percent));
 }
 
 void frmClone::onProgress(int value, int maximum)
@@ -174,7 +175,7 @@ void frmClone::onCompleted()
         showLog(true);
     doReadRefresh();
     const bool read = session_->direction() == CloneRead;
-    QMessageBox::information(this, QStringLiteral("ZQ-P3"), state_.LoadText(read ? 1332 : 1333));
+    QMessageBox::information(this, QStringLiteral("ZQ-P3"), state_.LoadText(read ? TextId::ReadingCompleted : TextId::WritingCompleted));
     if (!session_->diagnosticMode())
         accept();
 }
@@ -184,7 +185,7 @@ void frmClone::onFailed(CloneSession::Failure, const QString &message)
     CmdBegin->setEnabled(true);
     if (session_->diagnosticMode())
         showLog(true);
-    QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"), state_.LoadText(1331),
+    QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"), state_.LoadText(TextId::CheckConnection),
                          QMessageBox::Retry | QMessageBox::Cancel, this);
     question.setDefaultButton(QMessageBox::Retry);
     question.setInformativeText(message);

@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-// The clone dialog: one read from or write to the radio (state.CloneDirection),
+// The clone dialog: one read from or write to the radio (cloneDirection),
 // shown modally by the main window's Read and Write commands. The session runs
 // in a CloneSession; this window adds the captions, the progress, the
 // Retry/Cancel question and, for a read, the refresh of the program's state.
@@ -28,7 +28,7 @@ public:
     // grid supplies the receive and transmit texts a write's band filter
     // tests; without one they are decoded from the image. A write copies the
     // image here, as the dialog opens.
-    frmClone(ProgramState &state, const GridTexts *grid, const QString &devicePath,
+    frmClone(ProgramState &state, int cloneDirection, const GridTexts *grid, const QString &devicePath,
              QWidget *parent = nullptr);
     ~frmClone() override;
 

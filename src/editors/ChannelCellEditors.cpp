@@ -8,6 +8,7 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
+#include "texts/StringIds.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -109,7 +110,7 @@ void ChannelCellEditors::Open(int row, int col)
         PlaceCombo(combo);
         if (cell.isEmpty())
             return;
-        combo->setItemText(0, state_.LoadText(1137));
+        combo->setItemText(0, state_.LoadText(TextId::None));
         const int at = combo->findText(cell, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (at >= 0)
             combo->setCurrentIndex(at);
@@ -144,10 +145,7 @@ void ChannelCellEditors::OpenTyped(int row, int col, QChar typed)
     }
 }
 
-void ChannelCellEditors::Commit()
-{
-    CommitOpen(true);
-}
+void ChannelCellEditors::Commit() { CommitOpen(true); }
 
 void ChannelCellEditors::CommitOpen(bool focusGrid)
 {
@@ -170,21 +168,18 @@ void ChannelCellEditors::Discard()
 QComboBox *ChannelCellEditors::OpenCombo() const
 {
     switch (open_) {
-    case Editor::Tone:
-        return CboChannel[kToneCombo];
-    case Editor::TwoChoice:
-        return CboChannel[kTwoChoiceCombo];
-    case Editor::ThreeChoice:
-        return CboChannel[kThreeChoiceCombo];
-    default:
-        return nullptr;
+    case Editor::Tone: return CboChannel[kToneCombo];
+    case Editor::TwoChoice: return CboChannel[kTwoChoiceCombo];
+    case Editor::ThreeChoice: return CboChannel[kThreeChoiceCombo];
+    default: return nullptr;
     }
 }
 
 void ChannelCellEditors::PlaceCombo(QComboBox *combo)
 {
     const QRect rect = grid_.CellRect(editRow_, editCol_).translated(grid_.pos());
-    combo->setGeometry(rect.left() - edge_, rect.top() - edge_, rect.width() + edge_, rect.height() + 2 * edge_);
+    combo->setGeometry(rect.left() - edge_, rect.top() - edge_, rect.width() + edge_,
+                       rect.height() + 2 * edge_);
 }
 
 void ChannelCellEditors::CommitTextEditor(bool focusGrid)
@@ -201,7 +196,8 @@ void ChannelCellEditors::CommitTextEditor(bool focusGrid)
         const FrequencyEntry entry = CheckFrequencyEntry(state_, sheet_, editRow_, editCol_, text);
         text = entry.text;
         if (entry.outOfRange)
-            QMessageBox::warning(&panel_, QStringLiteral("ZQ-P3"), state_.LoadText(1321));
+            QMessageBox::warning(&panel_, QStringLiteral("ZQ-P3"),
+                                 state_.LoadText(TextId::FrequencyOutOfRange));
     }
     sheet_.CommitText(state_, editRow_, editCol_, text);
 }
@@ -250,8 +246,8 @@ bool ChannelCellEditors::TextEditorKey(QKeyEvent *key)
     if (key->matches(QKeySequence::Paste)) // Shift+Insert carries no character
         return true;
     // Tab leaves the editor like a click elsewhere: losing the focus commits.
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
-        key->key() == Qt::Key_Backtab)
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab
+        || key->key() == Qt::Key_Backtab)
         return false;
     const QString text = key->text();
     if (text.isEmpty())
@@ -292,11 +288,10 @@ bool ChannelCellEditors::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress && open_ == Editor::Text)
             return TextEditorKey(static_cast<QKeyEvent *>(event));
         // The middle button pastes the selection on X11.
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)
             return true;
-        if (event->type() == QEvent::FocusOut &&
-            !IsFocusLossOfTheWindow(static_cast<QFocusEvent *>(event)))
+        if (event->type() == QEvent::FocusOut && !IsFocusLossOfTheWindow(static_cast<QFocusEvent *>(event)))
             CommitTextEditor(false);
         return false;
     }
@@ -305,8 +300,7 @@ bool ChannelCellEditors::eventFilter(QObject *watched, QEvent *event)
             continue;
         if (event->type() == QEvent::KeyPress && open_ != Editor::None)
             return ComboKey(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::FocusOut &&
-            !IsFocusLossOfTheWindow(static_cast<QFocusEvent *>(event)))
+        if (event->type() == QEvent::FocusOut && !IsFocusLossOfTheWindow(static_cast<QFocusEvent *>(event)))
             CommitCombo(false);
         return false;
     }

@@ -24,8 +24,7 @@ class ChannelCellEditors : public QObject {
 
 public:
     // edge: 20 twips in pixels, the editors' inset or outset from the cell.
-    ChannelCellEditors(ProgramState &state, ChannelSheet &sheet, ChannelGrid &grid, QWidget &panel,
-                       int edge);
+    ChannelCellEditors(ProgramState &state, ChannelSheet &sheet, ChannelGrid &grid, QWidget &panel, int edge);
 
     void SetFont(const QFont &font);
 

@@ -4,8 +4,10 @@
 #include "channels/ChannelSheet.h"
 #include "editors/ChannelCellEditors.h"
 #include "editors/ChannelGrid.h"
+#include "editors/Twips.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
+#include "texts/StringIds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 using namespace ChannelColumn;
@@ -37,10 +38,7 @@ ChannelForm::ChannelForm(ProgramState &state, QWidget *parent)
 
 ChannelForm::~ChannelForm() = default;
 
-int ChannelForm::TwipsToPixels(int twips) const
-{
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
-}
+int ChannelForm::TwipsToPixels(int twips) const { return ::TwipsToPixels(this, twips); }
 
 void ChannelForm::BuildWindow()
 {
@@ -165,11 +163,11 @@ void ChannelForm::RefreshChannel()
 {
     // A reload replaces what an open editor was editing.
     cellEditors_->Discard();
-    setWindowTitle(state_.LoadText(1100));
-    CmdCHUp->setText(state_.LoadText(1400));
-    CmdCHDown->setText(state_.LoadText(1401));
-    CmdCHDel->setText(state_.LoadText(1402));
-    Command1->setText(state_.LoadText(1135));
+    setWindowTitle(state_.LoadText(TextId::ChannelEditorCaption));
+    CmdCHUp->setText(state_.LoadText(TextId::ChannelUp));
+    CmdCHDown->setText(state_.LoadText(TextId::ChannelDown));
+    CmdCHDel->setText(state_.LoadText(TextId::ChannelDelete));
+    Command1->setText(state_.LoadText(TextId::Close));
     sheet_->SetHeaders(state_);
     sheet_->Load(state_);
 }
@@ -180,10 +178,7 @@ void ChannelForm::SaveCHData()
     sheet_->Store(state_);
 }
 
-void ChannelForm::TransferFocus()
-{
-    cellEditors_->Commit();
-}
+void ChannelForm::TransferFocus() { cellEditors_->Commit(); }
 
 QString ChannelForm::ReceiveText(int row) const { return sheet_->ReceiveText(row); }
 QString ChannelForm::TransmitText(int row) const { return sheet_->TransmitText(row); }
@@ -324,8 +319,8 @@ void ChannelForm::WatchSubWindow()
         wasActive_ = false;
     }
     if (sub && sub->mdiArea())
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-                &ChannelForm::OnSubWindowActivated, Qt::UniqueConnection);
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, &ChannelForm::OnSubWindowActivated,
+                Qt::UniqueConnection);
 }
 
 void ChannelForm::OnSubWindowActivated(QMdiSubWindow *window)

@@ -2,14 +2,10 @@
 
 #include "files/DataFile.h"
 #include "model/ProgramState.h"
+#include "texts/StringIds.h"
 
 namespace {
 
-constexpr int kTextIncorrectFileType = 1319;
-constexpr int kTextSaveModified = 1320;
-constexpr int kTextAllDataCleared = 1322;
-
-const QString kUntitled = QStringLiteral("Untitled.dat");
 const QString kProductCaption = QStringLiteral("ZQ-P3");
 const QString kAlertCaption = QStringLiteral("Alert!");
 const QString kErrorCaption = QStringLiteral("Error");
@@ -30,7 +26,7 @@ FileCommands::FileCommands(ProgramState &state, FileCommandUi &ui)
 
 void FileCommands::FileNew()
 {
-    const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(kTextAllDataCleared), kAlertCaption,
+    const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(TextId::AllDataCleared), kAlertCaption,
                                                Ui::Icon::Exclamation, Ui::Buttons::OkCancel,
                                                Ui::Answer::Cancel});
     if (answer != Ui::Answer::Ok)
@@ -42,7 +38,7 @@ void FileCommands::FileNew()
 void FileCommands::FileOpen()
 {
     if (state_.IsModified()) {
-        const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(kTextSaveModified),
+        const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(TextId::SaveModified),
                                                    kProductCaption, Ui::Icon::Exclamation,
                                                    Ui::Buttons::YesNoCancel, Ui::Answer::Yes});
         if (answer == Ui::Answer::Cancel)
@@ -66,7 +62,7 @@ void FileCommands::FileOpen()
                          Ui::Answer::Ok});
         return;
     case datafile::ReadResult::Status::WrongType:
-        ui_.ShowMessage({state_.LoadText(kTextIncorrectFileType), kErrorCaption,
+        ui_.ShowMessage({state_.LoadText(TextId::IncorrectFileType), kErrorCaption,
                          Ui::Icon::Critical, Ui::Buttons::Ok, Ui::Answer::Ok});
         return;
     case datafile::ReadResult::Status::Ok:
@@ -83,7 +79,7 @@ void FileCommands::FileOpen()
 
 void FileCommands::FileSave()
 {
-    if (state_.CurrentFileName == kUntitled)
+    if (state_.CurrentFileName == UntitledFileName())
         FileSaveAs();
     else
         WriteDataFile();

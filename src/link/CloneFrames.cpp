@@ -1,14 +1,14 @@
 #include "link/CloneFrames.h"
 
+#include "link/Handshake.h"
 #include "model/ProgramState.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int ChannelRecordLength = 14;
-constexpr int SettingsRow = 233;       // 0xAE90, radio-wide features
-constexpr int SecondSettingsRow = 235; // 0xAEB0, read together with row 236
+constexpr int SettingsRow = MemoryImage::SettingsRow;
+constexpr int SecondSettingsRow = MemoryImage::SecondSettingsRow; // read together with row 236
 constexpr int WorkModeOffset = SettingsRow * MemoryImage::Cols + 1; // 0xAE91
 constexpr int FirstReadSettingsStep = 129;
 constexpr int FirstWriteSettingsStep = 115;
@@ -35,7 +35,7 @@ int WriteStepRow(int step)
 
 QByteArray EndFrame()
 {
-    return QByteArrayLiteral("DONE");
+    return QByteArray(CloneEndWord);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ std::optional<CloneRange> ReadStepRange(int step)
 {
     if (step >= 1 && step <= ProgramState::ChannelMax)
         return CloneRange{MemoryImage::BaseAddress + ProgramState::ChannelRecordOffset(step),
-                          ChannelRecordLength};
+                          ChannelRecordSize};
     if (step == FirstReadSettingsStep)
         return CloneRange{MemoryImage::BaseAddress + SettingsRow * MemoryImage::Cols, 16};
     if (step == FirstReadSettingsStep + 1)
@@ -150,7 +150,7 @@ void FilterWriteImage(MemoryImage &workImage, const GridTexts &grid, RadioBand b
     for (int n = 1; n <= ProgramState::ChannelMax; ++n) {
         const int offset = ProgramState::ChannelRecordOffset(n);
         if (outside(WholeMegahertz(grid.ReceiveText(n)))) {
-            for (int k = 0; k < ChannelRecordLength; ++k)
+            for (int k = 0; k < ChannelRecordSize; ++k)
                 workImage[offset + k] = 0xFF;
             continue;
         }

@@ -127,7 +127,7 @@ bool CloneSession::Cancel()
         return false;
     QElapsedTimer drain;
     drain.start();
-    const QByteArray done = QByteArrayLiteral("DONE");
+    const QByteArray done(CloneEndWord);
     bool sent = port_.write(done) == done.size();
     if (sent) {
         port_.flush();

@@ -1,5 +1,8 @@
 #pragma once
 
+// The end frame of a clone session: the radio leaves its clone state.
+inline constexpr char CloneEndWord[] = "DONE";
+
 #include <QByteArray>
 #include <QString>
 

@@ -31,7 +31,6 @@ enum : int {
 };
 }
 
-constexpr int ChannelRecordSize = 14;
 
 // Index = grid column; [1 ... 12] are receive, transmit, decode, encode, power,
 // bandwidth, scan add, beat shift, busy lockout, VOX, option signalling, alias.

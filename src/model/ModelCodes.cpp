@@ -9,9 +9,6 @@ namespace {
 constexpr std::array<int, VhfBandCount> kVhfCodes = {1, 2, 0, 3};
 constexpr std::array<int, UhfBandCount> kUhfCodes = {10, 11, 12, 8, 4, 9, 7, 5, 6};
 
-constexpr int kModelRow = 61; // 0xA3D0 ... 0xA3DF
-constexpr int kModelCol = 2;  // 0xA3D2
-constexpr int kGroupCol = 6;  // 0xA3D6
 } // namespace
 
 ModelSelection SelectionForModelCode(int modelCode)
@@ -41,8 +38,8 @@ int ModelCodeForSelection(int variant, int bandPosition)
 
 void WriteModelBytes(MemoryImage &image, int modelCode)
 {
-    image.at(kModelRow, kModelCol) = static_cast<uint8_t>(0xF0 | (modelCode & 0x0F));
-    uint8_t &group = image.at(kModelRow, kGroupCol);
+    image[ModelByteOffset] = static_cast<uint8_t>(0xF0 | (modelCode & 0x0F));
+    uint8_t &group = image[BandGroupByteOffset];
     if (modelCode <= 3)
         group = static_cast<uint8_t>(group & ~0x01);
     else

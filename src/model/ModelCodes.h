@@ -21,6 +21,11 @@ ModelSelection SelectionForModelCode(int modelCode);
 // a band position of -1 as the last band of the variant.
 int ModelCodeForSelection(int variant, int bandPosition);
 
+// Image offsets of the model byte (radio address 0xA3D2) and of the byte whose
+// bit 0 tells the VHF codes from the UHF ones (0xA3D6).
+inline constexpr int ModelByteOffset = 0x3D2;
+inline constexpr int BandGroupByteOffset = 0x3D6;
+
 // Writes the model bytes for a code into an image: 0xA3D2 = 0xF0 OR code,
 // bit 0 of 0xA3D6 cleared for the VHF codes 0 ... 3 and set for 4 ... 12.
 void WriteModelBytes(MemoryImage &image, int modelCode);

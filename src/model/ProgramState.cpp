@@ -41,8 +41,8 @@ QString ProgramState::BandList(int index) const
 void ProgramState::BuildDefaultImage()
 {
     RadioImage.fill(0xFF);
-    writeRow(RadioImage, 233, kRow233);
-    writeRow(RadioImage, 235, kRow235);
+    writeRow(RadioImage, MemoryImage::SettingsRow, kRow233);
+    writeRow(RadioImage, MemoryImage::SecondSettingsRow, kRow235);
     writeRow(RadioImage, 236, kRow236);
 }
 
@@ -79,5 +79,5 @@ QString ProgramState::LoadText(int id) const
 
 int ProgramState::ChannelRecordOffset(int n)
 {
-    return 512 * ((n - 1) / 18) + 14 * ((n - 1) % 18);
+    return 512 * ((n - 1) / ChannelsPerBlock) + ChannelRecordSize * ((n - 1) % ChannelsPerBlock);
 }

@@ -7,6 +7,16 @@
 
 // The image, its baseline and the program-wide values shared by every window
 // and engine. The front end makes one and hands it to whoever needs it.
+// The size of one channel's record in the image.
+inline constexpr int ChannelRecordSize = 14;
+
+// Channels per 512-byte block of the image; the last 8 bytes of each block
+// hold no channel.
+inline constexpr int ChannelsPerBlock = 18;
+
+// CurrentFileName while the image has no file.
+inline QString UntitledFileName() { return QStringLiteral("Untitled.dat"); }
+
 class ProgramState {
 public:
     ProgramState();
@@ -14,7 +24,7 @@ public:
     MemoryImage RadioImage;
     MemoryImage BaselineImage;
 
-    QString CurrentFileName = QStringLiteral("Untitled.dat");
+    QString CurrentFileName = UntitledFileName();
     int LanguageIndex = 0; // 0 English, 1 Chinese
     int ModelCode = 4;     // 0 ... 12
     int ComPortNumber = 1; // 1 ... 4
@@ -41,7 +51,7 @@ public:
     // The text of string id in the current language.
     QString LoadText(int id) const;
 
-    // Image offset of channel n's 14-byte record, n = 1 ... 128.
+    // Image offset of channel n's record, n = 1 ... 128.
     static int ChannelRecordOffset(int n);
 
 private:

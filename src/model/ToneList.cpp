@@ -1,6 +1,7 @@
 #include "model/ToneList.h"
 
 #include "texts/StringTable.h"
+#include "texts/StringIds.h"
 
 #include <iterator>
 
@@ -50,14 +51,14 @@ const QStringList &fixedEntries()
 QStringList ToneList(int languageIndex)
 {
     QStringList list = fixedEntries();
-    list[0] = LoadText(languageIndex, 1137);
+    list[0] = LoadText(languageIndex, TextId::None);
     return list;
 }
 
 QString ToneText(int languageIndex, int index)
 {
     if (index <= 0 || index >= ToneCount)
-        return LoadText(languageIndex, 1137);
+        return LoadText(languageIndex, TextId::None);
     return fixedEntries().at(index);
 }
 
@@ -69,7 +70,7 @@ int ToneIndexOf(const QStringList &list, const QString &text)
 
 int ToneIndexOfText(int languageIndex, const QString &text)
 {
-    if (text == LoadText(languageIndex, 1137))
+    if (text == LoadText(languageIndex, TextId::None))
         return 0;
     return ToneIndexOf(fixedEntries(), text);
 }

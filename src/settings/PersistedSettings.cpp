@@ -1,5 +1,6 @@
 #include "settings/PersistedSettings.h"
 
+#include "model/ModelCodes.h"
 #include "model/ProgramState.h"
 
 #include <QRegularExpression>
@@ -8,8 +9,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kModelByteRow = 61; // radio address 0xA3D2
-constexpr int kModelByteCol = 2;
 
 QString findKey(const QSettings &settings, const QString &name)
 {
@@ -97,7 +96,7 @@ void LoadPersistedSettings(ProgramState &state, const QSettings &settings)
 void StorePersistedSettings(const ProgramState &state, QSettings &settings)
 {
     WriteSettingText(settings, QStringLiteral("Model"),
-                     QString::number(state.RadioImage.at(kModelByteRow, kModelByteCol)));
+                     QString::number(state.RadioImage[ModelByteOffset]));
     WriteSettingText(settings, QStringLiteral("language"), QString::number(state.LanguageIndex));
     settings.sync();
 }

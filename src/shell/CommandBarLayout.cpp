@@ -1,60 +1,63 @@
 #include "shell/CommandBarLayout.h"
 
+#include "texts/StringIds.h"
+
 const std::vector<ToolPlacement> &CommandBarLayout()
 {
     using K = ToolKind;
     using I = ToolIcon;
+    namespace T = TextId;
     static const std::vector<ToolPlacement> layout = {
-        {MenuBarBand, "miFile", K::DropDown},
-        {MenuBarBand, "miProgram", K::DropDown},
-        {MenuBarBand, "miClone", K::DropDown},
-        {MenuBarBand, "miSetup", K::DropDown},
-        {MenuBarBand, "miHelp", K::DropDown},
+        {MenuBarBand, "miFile", K::DropDown, T::MenuFile},
+        {MenuBarBand, "miProgram", K::DropDown, T::MenuProgram},
+        {MenuBarBand, "miClone", K::DropDown, T::MenuClone},
+        {MenuBarBand, "miSetup", K::DropDown, T::MenuSetup},
+        {MenuBarBand, "miHelp", K::DropDown, T::MenuHelp},
 
-        {"miFile", "miNew", K::Command, nullptr, I::New, "Ctrl+N"},
-        {"miFile", "miOpen", K::Command, nullptr, I::Open, "Ctrl+O"},
-        {"miFile", "miSave", K::Command, nullptr, I::Save, "Ctrl+S"},
-        {"miFile", "miSaveAs", K::Command},
+        {"miFile", "miNew", K::Command, T::New, 0, nullptr, I::New, "Ctrl+N"},
+        {"miFile", "miOpen", K::Command, T::Open, 0, nullptr, I::Open, "Ctrl+O"},
+        {"miFile", "miSave", K::Command, T::Save, 0, nullptr, I::Save, "Ctrl+S"},
+        {"miFile", "miSaveAs", K::Command, T::SaveAs},
         {"miFile", "", K::Separator},
-        {"miFile", "miPrint", K::Command, nullptr, I::Print},
-        {"miFile", "miPrintPreview", K::Command},
+        {"miFile", "miPrint", K::Command, T::Print, 0, nullptr, I::Print},
+        {"miFile", "miPrintPreview", K::Command, T::PrintPreview},
         {"miFile", "", K::Separator},
-        {"miFile", "miExit", K::Command},
+        {"miFile", "miExit", K::Command, T::Exit},
 
-        {"miProgram", "miCH-Information", K::Command},
-        {"miProgram", "miFunctionSet", K::Command},
-        {"miProgram", "miBatchEdit", K::Command, "&BatchEdit"},
+        {"miProgram", "miCH-Information", K::Command, T::ChannelInformation},
+        {"miProgram", "miFunctionSet", K::Command, T::OptionalFeaturesCommand},
+        {"miProgram", "miBatchEdit", K::Command, 0, 0, "&BatchEdit"},
         {"miProgram", "", K::Separator},
-        {"miProgram", "miModel", K::Command, "&Model"},
+        {"miProgram", "miModel", K::Command, 0, 0, "&Model"},
 
-        {"miClone", "miRead", K::Command, nullptr, I::Read},
-        {"miClone", "miWrite", K::Command, nullptr, I::Write},
+        {"miClone", "miRead", K::Command, T::ReadFromRadio, 0, nullptr, I::Read},
+        {"miClone", "miWrite", K::Command, T::WriteToRadio, 0, nullptr, I::Write},
 
-        {"miSetup", "miCommunicationPort", K::DropDown},
-        {"miSetup", "miLanguage", K::DropDown},
+        {"miSetup", "miCommunicationPort", K::DropDown, T::CommunicationPort},
+        {"miSetup", "miLanguage", K::DropDown, T::LanguageSetup},
         {"miSetup", "miSeparator", K::Separator},
-        {"miSetup", "miTestMode", K::Command},
+        {"miSetup", "miTestMode", K::Command, T::TestModeCommand},
 
-        {"miCommunicationPort", "miPort1", K::Command, "COM1"},
-        {"miCommunicationPort", "miPort2", K::Command, "COM2"},
-        {"miCommunicationPort", "miPort3", K::Command, "COM3"},
-        {"miCommunicationPort", "miPort4", K::Command, "COM4"},
+        {"miCommunicationPort", "miPort1", K::Command, 0, 0, "COM1"},
+        {"miCommunicationPort", "miPort2", K::Command, 0, 0, "COM2"},
+        {"miCommunicationPort", "miPort3", K::Command, 0, 0, "COM3"},
+        {"miCommunicationPort", "miPort4", K::Command, 0, 0, "COM4"},
 
-        {"miLanguage", "miChinese", K::Command},
-        {"miLanguage", "miEnglish", K::Command},
+        {"miLanguage", "miChinese", K::Command, T::Chinese},
+        {"miLanguage", "miEnglish", K::Command, T::English},
 
-        {"miHelp", "miAbout", K::Command},
+        {"miHelp", "miAbout", K::Command, T::AboutCommand},
 
-        {ToolbarBand, "miNew", K::Command, nullptr, I::New},
-        {ToolbarBand, "miOpen", K::Command, nullptr, I::Open},
-        {ToolbarBand, "miSave", K::Command, nullptr, I::Save},
+        {ToolbarBand, "miNew", K::Command, 0, T::TipNew, nullptr, I::New},
+        {ToolbarBand, "miOpen", K::Command, 0, T::TipOpen, nullptr, I::Open},
+        {ToolbarBand, "miSave", K::Command, 0, T::TipSave, nullptr, I::Save},
         {ToolbarBand, "", K::Separator},
-        {ToolbarBand, "miPrint", K::Command, nullptr, I::Print},
+        {ToolbarBand, "miPrint", K::Command, 0, T::TipPrint, nullptr, I::Print},
         {ToolbarBand, "", K::Separator},
-        {ToolbarBand, "miRead", K::Command, nullptr, I::Read},
-        {ToolbarBand, "miWrite", K::Command, nullptr, I::Write},
+        {ToolbarBand, "miRead", K::Command, 0, T::TipRead, nullptr, I::Read},
+        {ToolbarBand, "miWrite", K::Command, 0, T::TipWrite, nullptr, I::Write},
         {ToolbarBand, "", K::Separator},
-        {ToolbarBand, "miAbout", K::Command, nullptr, I::About},
+        {ToolbarBand, "miAbout", K::Command, 0, T::TipAbout, nullptr, I::About},
     };
     return layout;
 }

@@ -5,10 +5,10 @@
 #include <vector>
 
 // The one place that says which tools sit in which band of the main window's
-// command bar, in which order, and what the layout itself supplies: the
-// fixed captions of miModel and miBatchEdit, the toolbar icons and the
-// keyboard shortcuts. Captions and tooltips that follow the language are
-// set later by the main window's RefreshMainFace.
+// command bar, in which order, and what each shows: the string ids of the
+// captions and tooltips that follow the language (set by the main window's
+// RefreshMainFace), the fixed captions of miModel, miBatchEdit and the ports,
+// the toolbar icons and the keyboard shortcuts.
 //
 // Bands: "Menu Bar" (the menu bar), one drop-down band per menu, named after
 // the tool that opens it (miFile, miProgram, miClone, miSetup, miHelp,
@@ -26,6 +26,8 @@ struct ToolPlacement {
     const char *band;
     const char *tool;
     ToolKind kind = ToolKind::Command;
+    int captionId = 0;                  // string id of the caption; 0: none
+    int toolTipId = 0;                  // string id of the tooltip; 0: none
     const char *fixedCaption = nullptr; // only where the layout supplies it
     ToolIcon icon = ToolIcon::None;
     const char *shortcut = nullptr;

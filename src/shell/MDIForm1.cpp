@@ -12,6 +12,7 @@
 #include "shell/ProgramIcon.h"
 #include "settings/PersistedSettings.h"
 #include "settings/SettingsStore.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
 #include "shell/frmAbout.h"
 #include "shell/frmModel.h"
@@ -31,19 +32,6 @@
 #include <algorithm>
 
 namespace {
-const QString kMenuBar = QString::fromLatin1(MenuBarBand);
-const QString kToolBar = QString::fromLatin1(ToolbarBand);
-
-// The commands that store the channel grid into the image before they run.
-bool StoresGridFirst(const QString &tool)
-{
-    static const QStringList tools = {
-        QStringLiteral("miOpen"),    QStringLiteral("miSave"),         QStringLiteral("miSaveAs"),
-        QStringLiteral("miPrint"),   QStringLiteral("miPrintPreview"), QStringLiteral("miWrite"),
-        QStringLiteral("miChinese"), QStringLiteral("miEnglish"),
-    };
-    return tools.contains(tool);
-}
 
 QString withoutAccessKey(QString caption)
 {
@@ -84,12 +72,13 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     }
     // 7, 8
     RefreshMainFace();
-    state_.CurrentFileName = QStringLiteral("Untitled.dat");
+    state_.CurrentFileName = UntitledFileName();
     state_.ResetBandLimits();
     state_.BuildDefaultImage();
     state_.TakeBaseline();
     // 9: the channel editor, built on its first refresh.
     files_ = std::make_unique<FileCommands>(state_, static_cast<FileCommandUi &>(*this));
+    BuildCommandTable();
     RefreshChannel();
     // 10, 11
     bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), true);
@@ -120,49 +109,14 @@ bool MDIForm1::CheckPort(int portNumber)
 void MDIForm1::RefreshMainFace()
 {
     const int language = state_.LanguageIndex;
-    auto caption = [&](const char *band, const char *tool, int id) {
-        bar_->SetCaption(QString::fromLatin1(band), QString::fromLatin1(tool), LoadText(language, id));
-    };
-    caption(MenuBarBand, "miFile", 1001);
-    caption(MenuBarBand, "miProgram", 1020);
-    caption(MenuBarBand, "miClone", 1040);
-    caption(MenuBarBand, "miSetup", 1027);
-    caption(MenuBarBand, "miHelp", 1041);
-
-    caption("miFile", "miNew", 1002);
-    caption("miFile", "miOpen", 1003);
-    caption("miFile", "miSave", 1004);
-    caption("miFile", "miSaveAs", 1005);
-    caption("miFile", "miPrint", 1006);
-    caption("miFile", "miPrintPreview", 1007);
-    caption("miFile", "miExit", 1008);
-    caption("miProgram", "miCH-Information", 1012);
-    caption("miProgram", "miFunctionSet", 1013);
-    caption("miSetup", "miTestMode", 1023);
-    caption("miClone", "miRead", 1021);
-    caption("miClone", "miWrite", 1022);
-    caption("miSetup", "miCommunicationPort", 1028);
-    caption("miSetup", "miLanguage", 1029);
-    caption("miHelp", "miAbout", 1043);
-
-    for (int port = 1; port <= SerialPortCount; ++port) {
-        bar_->SetCaption(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port),
-                         SerialPortName(port));
+    for (const ToolPlacement &place : CommandBarLayout()) {
+        const QString band = QString::fromLatin1(place.band);
+        const QString tool = QString::fromLatin1(place.tool);
+        if (place.captionId)
+            bar_->SetCaption(band, tool, LoadText(language, place.captionId));
+        if (place.toolTipId)
+            bar_->SetToolTip(band, tool, LoadText(language, place.toolTipId));
     }
-    caption("miLanguage", "miChinese", 1182);
-    caption("miLanguage", "miEnglish", 1181);
-
-    auto tip = [&](const char *tool, int id) {
-        bar_->SetToolTip(kToolBar, QString::fromLatin1(tool), LoadText(language, id));
-    };
-    tip("miNew", 1112);
-    tip("miOpen", 1113);
-    tip("miSave", 1114);
-    tip("miPrint", 1115);
-    tip("miRead", 1116);
-    tip("miWrite", 1117);
-    tip("miAbout", 1118);
-
     for (int port = 1; port <= SerialPortCount; ++port) {
         bar_->SetChecked(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port),
                          port == state_.ComPortNumber);
@@ -173,53 +127,48 @@ void MDIForm1::RefreshMainFace()
                              SerialPortDevice(state_.ComPortNumber));
 }
 
+void MDIForm1::BuildCommandTable()
+{
+    // Tool -> whether it stores the channel grid into the image first, and
+    // what it does. A tool missing here (miExit) ends the program.
+    auto add = [this](const char *tool, bool storesGridFirst, std::function<void()> run) {
+        commands_.insert(QString::fromLatin1(tool), Command{storesGridFirst, std::move(run)});
+    };
+    add("miNew", false, [this] { files_->FileNew(); });
+    add("miOpen", true, [this] { files_->FileOpen(); });
+    add("miSave", true, [this] { files_->FileSave(); });
+    add("miSaveAs", true, [this] { files_->FileSaveAs(); });
+    add("miPrint", true, [] {}); // storing the grid is all that printing does
+    add("miPrintPreview", true, [this] { ShowPrintPreview(); });
+    add("miRead", false, [this] { ShowClone(CloneRead); });
+    add("miWrite", true, [this] { ShowClone(CloneWrite); });
+    add("miChinese", true, [this] { ChangeLanguage(1); });
+    add("miEnglish", true, [this] { ChangeLanguage(0); });
+    for (int port = 1; port <= SerialPortCount; ++port) {
+        commands_.insert(QStringLiteral("miPort%1").arg(port), Command{false, [this, port] { SelectPort(port); }});
+    }
+    add("miBatchEdit", false,
+        [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::BatchEditName))); });
+    add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
+    add("miCH-Information", false, [this] { ToggleChannelForm(); });
+    add("miModel", false, [this] { ShowModel(); });
+    add("miTestMode", false, [this] { NotAvailableYet(LoadText(state_.LanguageIndex, TextId::TestModeName)); });
+    add("miAbout", false, [this] { ShowAbout(); });
+}
+
 void MDIForm1::ToolClick(const QString &tool)
 {
+    const auto command = commands_.constFind(tool);
+    const bool known = command != commands_.constEnd();
     if (channelForm_) {
         channelForm_->TransferFocus();
-        if (StoresGridFirst(tool))
+        if (known && command->storesGridFirst)
             channelForm_->SaveCHData();
     }
-
-    if (tool == QLatin1String("miNew")) {
-        files_->FileNew();
-    } else if (tool == QLatin1String("miOpen")) {
-        files_->FileOpen();
-    } else if (tool == QLatin1String("miSave")) {
-        files_->FileSave();
-    } else if (tool == QLatin1String("miSaveAs")) {
-        files_->FileSaveAs();
-    } else if (tool == QLatin1String("miPrint")) {
-        // Storing the grid is all that printing does.
-    } else if (tool == QLatin1String("miPrintPreview")) {
-        ShowPrintPreview();
-    } else if (tool == QLatin1String("miRead")) {
-        ShowClone(0);
-    } else if (tool == QLatin1String("miWrite")) {
-        ShowClone(1);
-    } else if (tool == QLatin1String("miChinese")) {
-        ChangeLanguage(1);
-    } else if (tool == QLatin1String("miEnglish")) {
-        ChangeLanguage(0);
-    } else if (tool.size() == 7 && tool.startsWith(QLatin1String("miPort"))
-               && tool.at(6) >= QLatin1Char('1') && tool.at(6) <= QLatin1Char('4')) {
-        SelectPort(tool.at(6).unicode() - '0');
-    } else if (tool == QLatin1String("miBatchEdit")) {
-        NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1346)));
-    } else if (tool == QLatin1String("miFunctionSet")) {
-        NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1371)));
-    } else if (tool == QLatin1String("miCH-Information")) {
-        ToggleChannelForm();
-    } else if (tool == QLatin1String("miModel")) {
-        ShowModel();
-    } else if (tool == QLatin1String("miTestMode")) {
-        NotAvailableYet(LoadText(state_.LanguageIndex, 1403));
-    } else if (tool == QLatin1String("miAbout")) {
-        ShowAbout();
-    } else {
-        // miExit, and any tool this dispatcher does not know, end the program.
-        close();
-    }
+    if (known)
+        command->run();
+    else
+        close(); // miExit, and any tool this dispatcher does not know
 }
 
 void MDIForm1::SelectPort(int portNumber)
@@ -240,6 +189,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), languageIndex == 0);
     RefreshMainFace();
     RefreshChannel();
+    if (setForm_ && bar_->IsChecked(QStringLiteral("miProgram"), QStringLiteral("miFunctionSet")))
+        setForm_->RefreshSetFace();
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -254,6 +205,25 @@ void MDIForm1::ToggleChannelForm()
         ShowChannelForm();
         bar_->SetChecked(band, tool, true);
     }
+}
+
+void MDIForm1::ToggleOptionalFeatures()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miFunctionSet");
+    if (bar_->IsChecked(band, tool)) {
+        if (setForm_)
+            setForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (channelForm_)
+        channelForm_->TransferFocus();
+    bar_->SetChecked(band, tool, true);
+    setForm_ = new frmSet(state_);
+    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    setForm_->ShowIn(*mdiArea_);
 }
 
 void MDIForm1::ShowChannelForm()
@@ -287,7 +257,7 @@ void MDIForm1::OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons
 void MDIForm1::ShowClone(int direction)
 {
     state_.CloneDirection = direction;
-    frmClone dialog(state_, channelForm_.data(), SerialPortDevice(state_.ComPortNumber), this);
+    frmClone dialog(state_, direction, channelForm_.data(), SerialPortDevice(state_.ComPortNumber), this);
     connect(&dialog, &frmClone::readRefresh, this, [this] {
         RefreshChannel();
         setWindowTitle(state_.BuildTitle());
@@ -412,13 +382,13 @@ std::optional<QString> MDIForm1::ChooseOpenFile(const QString &filter)
 {
     if (pendingOpenPath_)
         return pendingOpenPath_;
-    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, 1003)), QFileDialog::AcceptOpen,
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::Open)), QFileDialog::AcceptOpen,
                          filter);
 }
 
 std::optional<QString> MDIForm1::ChooseSaveFile(const QString &presetName, const QString &filter)
 {
-    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, 1005)), QFileDialog::AcceptSave,
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::SaveAs)), QFileDialog::AcceptSave,
                          filter, presetName);
 }
 
@@ -431,7 +401,7 @@ void MDIForm1::RefreshChannel()
             bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
         });
         connect(channelForm_, &ChannelForm::MemoryMapRequested, this,
-                [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, 1024))); });
+                [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::MemoryMapCommand))); });
         channelForm_->RefreshChannel();
         channelSub_->show();
         return;

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "editors/ChannelForm.h"
+#include "editors/frmSet.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSerialPort>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,10 +68,12 @@ private:
     void RefreshChannel() override;
     void SetTitle(const QString &title) override;
 
+    void BuildCommandTable();
     void SizeAndCentre();
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
     void ToggleChannelForm();
+    void ToggleOptionalFeatures();
     void ShowChannelForm();
     void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
                           Qt::KeyboardModifiers modifiers);
@@ -86,7 +91,14 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
+    QPointer<frmSet> setForm_; // the optional features window while it is open
     std::unique_ptr<FileCommands> files_;
+    struct Command {
+        bool storesGridFirst = false;
+        std::function<void()> run;
+    };
+    QHash<QString, Command> commands_; // the dispatcher's table
+
     std::optional<QString> pendingOpenPath_; // a file named on the command line
     bool fittedChannelForm_ = false;
 };

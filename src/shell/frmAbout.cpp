@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "texts/StringTable.h"
+#include "texts/StringIds.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -18,18 +19,18 @@ int scaled(const QWidget *widget, int pixelsAt96)
 
 QString frmAbout::Caption(int languageIndex)
 {
-    return LoadText(languageIndex, 1118) + QStringLiteral(" ZQ-P3");
+    return LoadText(languageIndex, TextId::AboutCaption) + QStringLiteral(" ZQ-P3");
 }
 
 QString frmAbout::AboutText(int languageIndex)
 {
     const QStringList lines = {
-        QStringLiteral("  ZQ-P3 ") + LoadText(languageIndex, 1335),
-        QStringLiteral("   ") + LoadText(languageIndex, 1336) + QStringLiteral("1.06"),
+        QStringLiteral("  ZQ-P3 ") + LoadText(languageIndex, TextId::Software),
+        QStringLiteral("   ") + LoadText(languageIndex, TextId::Version) + QStringLiteral("1.06"),
         QString(),
-        QStringLiteral("   ") + LoadText(languageIndex, 1337) + QStringLiteral(" 2010-9-18"),
-        QStringLiteral("   ") + LoadText(languageIndex, 1338) + QStringLiteral(" 2010"),
-        QStringLiteral("   ") + LoadText(languageIndex, 1339),
+        QStringLiteral("   ") + LoadText(languageIndex, TextId::Released) + QStringLiteral(" 2010-9-18"),
+        QStringLiteral("   ") + LoadText(languageIndex, TextId::Copyright) + QStringLiteral(" 2010"),
+        QStringLiteral("   ") + LoadText(languageIndex, TextId::AllRightsReserved),
     };
     return lines.join(QLatin1Char('\n'));
 }
@@ -61,7 +62,7 @@ frmAbout::frmAbout(int languageIndex, QWidget *parent)
     line->setLineWidth(1);
     line->setGeometry(0, scaled(this, 120), width(), 2);
 
-    CmdClose = new QPushButton(LoadText(languageIndex, 1156), this);
+    CmdClose = new QPushButton(LoadText(languageIndex, TextId::Ok), this);
     CmdClose->setObjectName(QStringLiteral("CmdClose"));
     CmdClose->setGeometry(scaled(this, 240), scaled(this, 136), scaled(this, 73), scaled(this, 25));
     CmdClose->setDefault(true);

@@ -3,6 +3,7 @@
 #include "model/ProgramState.h"
 #include "model/ModelCodes.h"
 #include "texts/StringTable.h"
+#include "texts/StringIds.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,17 +19,17 @@ frmModel::frmModel(ProgramState &state, std::function<void()> modelChanged, QWid
 {
     setObjectName(QStringLiteral("frmModel"));
     const int language = state_.LanguageIndex;
-    setWindowTitle(LoadText(language, 1368));
+    setWindowTitle(LoadText(language, TextId::ModelInformation));
 
-    Label1 = new QLabel(LoadText(language, 1369) + QStringLiteral(" :"), this);
-    Label2 = new QLabel(LoadText(language, 1370) + QStringLiteral(" :"), this);
+    Label1 = new QLabel(LoadText(language, TextId::ModelLabel) + QStringLiteral(" :"), this);
+    Label2 = new QLabel(LoadText(language, TextId::FrequencyLabel) + QStringLiteral(" :"), this);
     for (int i = 0; i < 2; ++i) {
         CboModel[i] = new QComboBox(this);
         CboModel[i]->setObjectName(QStringLiteral("CboModel%1").arg(i));
         CboModel[i]->setMinimumWidth(160);
     }
-    Command1[0] = new QPushButton(LoadText(language, 1156), this);
-    Command1[1] = new QPushButton(LoadText(language, 1157), this);
+    Command1[0] = new QPushButton(LoadText(language, TextId::Ok), this);
+    Command1[1] = new QPushButton(LoadText(language, TextId::Cancel), this);
     Command1[0]->setObjectName(QStringLiteral("Command1_0"));
     Command1[1]->setObjectName(QStringLiteral("Command1_1"));
     Command1[0]->setDefault(true);
@@ -82,7 +83,7 @@ void frmModel::OkClick()
         return;
     }
     QMessageBox question(QMessageBox::Information, QStringLiteral("ZQ-P3"),
-                         LoadText(state_.LanguageIndex, 10000),
+                         LoadText(state_.LanguageIndex, TextId::DataWillBeCleared),
                          QMessageBox::Ok | QMessageBox::Cancel, this);
     question.setDefaultButton(QMessageBox::Cancel);
     if (question.exec() != QMessageBox::Ok) {

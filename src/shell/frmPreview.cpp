@@ -1,6 +1,7 @@
 #include "shell/frmPreview.h"
 
 #include "texts/StringTable.h"
+#include "texts/StringIds.h"
 
 #include <QPalette>
 #include <QRegularExpression>
@@ -9,7 +10,7 @@ frmPreview::frmPreview(int languageIndex, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPreview"));
     // The menu caption without its access-key marker.
-    QString caption = LoadText(languageIndex, 1007);
+    QString caption = LoadText(languageIndex, TextId::PrintPreview);
     caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
     setWindowTitle(caption);
     setAutoFillBackground(true);

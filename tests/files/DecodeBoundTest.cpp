@@ -3,22 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-// This test program counts the bytes held through operator new, which the
-// codec's buffers use, to show that a hostile file cannot make the decoder
-// allocate without bound.
+// This test program counts the bytes held and the bytes allocated in all
+// through operator new, which the codec's buffers use, to show that a hostile
+// file cannot make the decoder allocate, or work, without bound: every byte a
+// pass produces lands in a buffer first, so the bytes allocated bound the work.
 namespace {
 std::atomic<size_t> g_live{0};
 std::atomic<size_t> g_peak{0};
+std::atomic<size_t> g_total{0};
 constexpr size_t kHeader = alignof(std::max_align_t);
 
-void resetPeak() { g_peak = g_live.load(); }
+void resetPeak()
+{
+    g_peak = g_live.load();
+    g_total = 0;
+}
 size_t peakSinceReset() { return g_peak.load(); }
+size_t allocatedSinceReset() { return g_total.load(); }
 } // namespace
 
 void *operator new(size_t size)
@@ -27,6 +32,7 @@ void *operator new(size_t size)
     if (!block)
         throw std::bad_alloc();
     *reinterpret_cast<size_t *>(block) = size;
+    g_total += size;
     const size_t live = g_live += size;
     size_t peak = g_peak.load();
     while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
@@ -58,7 +64,7 @@ zivavevava::Bytes zeroBomb()
 
 } // namespace
 
-TEST(DecodeBound, ExpandingFilesAreRefusedQuicklyAndInLittleMemory)
+TEST(DecodeBound, ExpandingFilesAreRefusedWithLittleWorkAndMemory)
 {
     const zivavevava::Bytes bomb = zeroBomb();
     ASSERT_LT(bomb.size(), 1000u);
@@ -71,18 +77,16 @@ TEST(DecodeBound, ExpandingFilesAreRefusedQuicklyAndInLittleMemory)
         zivavevava::Bytes data = hostile;
         resetPeak();
         const size_t before = peakSinceReset();
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_FALSE(zivavevava::DecodeData(data));
-        EXPECT_LT(timer.elapsed(), 50);
         EXPECT_LT(peakSinceReset() - before, 3 * zivavevava::MaxPassOutput);
+        EXPECT_LT(allocatedSinceReset(), 4 * zivavevava::MaxPassOutput);
         EXPECT_EQ(data, hostile);
 
         const QByteArray file(reinterpret_cast<const char *>(hostile.data()),
                               static_cast<qsizetype>(hostile.size()));
-        timer.restart();
+        resetPeak();
         EXPECT_FALSE(datafile::DecodeImage(file));
-        EXPECT_LT(timer.elapsed(), 50);
+        EXPECT_LT(allocatedSinceReset(), 4 * datafile::MaxDecodedPass);
     }
 }
 
@@ -104,9 +108,9 @@ TEST(DecodeBound, PassesUpToTheBoundDecode)
 
 // The most work a file can ask for without expanding: 255 passes that each
 // eliminate nothing and hand their literals on unchanged. A data file refuses
-// it within milliseconds whatever its size, because no pass may produce more
-// than a data file ever needs.
-TEST(DecodeBound, ChainsOfCopyingPassesAreRefusedQuickly)
+// it after at most 255 small passes whatever its size, because no pass may
+// produce more than a data file ever needs.
+TEST(DecodeBound, ChainsOfCopyingPassesAreRefusedWithBoundedWork)
 {
     for (const size_t inner : {size_t(60 * 1024), size_t(datafile::MaxFileSize) - 2048}) {
         zivavevava::Bytes file(inner, 0x5A);
@@ -129,10 +133,11 @@ TEST(DecodeBound, ChainsOfCopyingPassesAreRefusedQuickly)
                                static_cast<qsizetype>(file.size()));
         resetPeak();
         const size_t before = peakSinceReset();
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_FALSE(datafile::DecodeImage(bytes)) << inner;
-        EXPECT_LT(timer.elapsed(), 20) << inner;
+        // The work is 255 passes of at most the data file's pass bound, not
+        // of the file's size.
+        EXPECT_LT(allocatedSinceReset(), 3 * bytes.size() + 255 * 4 * datafile::MaxDecodedPass) << inner;
+        RecordProperty("allocated_" + std::to_string(inner), std::to_string(allocatedSinceReset()));
         // Beyond two copies of the file itself (the input and the work buffer), no
         // buffer near the file's size.
         EXPECT_LT(peakSinceReset() - before, 2 * bytes.size() + 3 * datafile::MaxDecodedPass) << inner;

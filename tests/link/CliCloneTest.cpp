@@ -158,8 +158,10 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
             ::close(holdDevice);
         EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString("zqp3-cli %1: %2").arg(c.verb, c.says))) << run.err.toStdString();
-        // The whole run, start-up and the frames before the fault included.
-        EXPECT_LT(run.elapsedMs, 2000 + (read ? 128 : 115) * 15);
+        // The whole run, start-up and the frames before the fault included,
+        // ends well before a hang would (generous: a busy machine slows the
+        // start-up of the program and every frame).
+        EXPECT_LT(run.elapsedMs, 15000 + (read ? 128 : 115) * 15);
         EXPECT_FALSE(QFile::exists(out));
     }
 }

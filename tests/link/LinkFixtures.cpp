@@ -29,7 +29,7 @@ MemoryImage ExpectedAfterRead(const MemoryImage &before, const MemoryImage &radi
 {
     MemoryImage expected = before;
     for (int n = 1; n <= 128; ++n)
-        for (int k = 0; k < 14; ++k)
+        for (int k = 0; k < ChannelRecordSize; ++k)
             expected[ProgramState::ChannelRecordOffset(n) + k] = radio[ProgramState::ChannelRecordOffset(n) + k];
     for (int row : {233, 235, 236})
         for (int col = 0; col < 16; ++col)
@@ -43,7 +43,7 @@ void ProgramChannels(ProgramState &state)
     const MemoryImage noise = RandomImage(99);
     std::vector<bool> channelByte(MemoryImage::Size, false);
     for (int n = 1; n <= 128; ++n)
-        for (int k = 0; k < 14; ++k)
+        for (int k = 0; k < ChannelRecordSize; ++k)
             channelByte[ProgramState::ChannelRecordOffset(n) + k] = true;
     for (int i = 0; i < MemoryImage::Size; ++i)
         if (!channelByte[i])
@@ -76,7 +76,7 @@ void ExpectWrittenRadio(const MemoryImage &radioAfter, const MemoryImage &radioB
         for (int col = 0; col < 16; ++col)
             expected.at(row, col) = image.at(row, col);
     for (int n : {2, 19})
-        for (int k = 0; k < 14; ++k)
+        for (int k = 0; k < ChannelRecordSize; ++k)
             expected[ProgramState::ChannelRecordOffset(n) + k] = 0xFF;
     for (int n : {3, 127}) {
         const int offset = ProgramState::ChannelRecordOffset(n);

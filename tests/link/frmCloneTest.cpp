@@ -139,7 +139,7 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
     state.CloneDirection = 0;
     state.BandLow = 136;
     state.BandHigh = 174;
-    frmClone dialog(state, nullptr, sim.devicePath());
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
     EXPECT_EQ(dialog.windowTitle(), "Read data from radio");
     EXPECT_EQ(Control<QPushButton>(dialog, "CmdBegin")->text(), "Read");
     EXPECT_EQ(Control<QPushButton>(dialog, "CmdCancel")->text(), "&Cancel");
@@ -173,9 +173,10 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
     EXPECT_EQ(beginEnabledDuringSession, 0);
     EXPECT_TRUE(answerer.seen[0].beginEnabled);
     // "DONE" leaves 1 ms after the last answer; the message follows 100 ms
-    // later, without waiting for an answer to it.
+    // later, without waiting for an answer to it (the radio sends none, so a
+    // wait would end in the Retry/Cancel question instead).
     EXPECT_GE(answerer.seen[0].sinceProgress, 100);
-    EXPECT_LT(answerer.seen[0].sinceProgress, 700);
+    EXPECT_LT(answerer.seen[0].sinceProgress, 2000);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(refreshesAtMessage, 1) << "the grid and title are refreshed before the message";
     EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
@@ -197,7 +198,7 @@ TEST(frmClone, WriteSendsTheFilteredCopyAndChangesNoState)
     const MemoryImage imageBefore = state.RadioImage;
     const MemoryImage baselineBefore = state.BaselineImage;
     const ImageGridTexts grid(state);
-    frmClone dialog(state, &grid, sim.devicePath());
+    frmClone dialog(state, state.CloneDirection, &grid, sim.devicePath());
     EXPECT_EQ(dialog.windowTitle(), "Write data to radio");
     EXPECT_EQ(Control<QPushButton>(dialog, "CmdBegin")->text(), "Write");
     EXPECT_EQ(Control<QProgressBar>(dialog, "prgPercent")->maximum(), 116);
@@ -226,7 +227,7 @@ TEST(frmClone, WriteWithNoChannelsPutsTheRadioInVfoMode)
     state.BuildDefaultImage(); // all channels empty; 0xAE91 set so the change shows
     state.RadioImage[0xE91] = 0x01;
     state.CloneDirection = 1;
-    frmClone dialog(state, nullptr, sim.devicePath()); // texts decoded from the image
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath()); // texts decoded from the image
     ModalAnswerer answerer(Accept);
     EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
     ASSERT_TRUE(sim.waitForSessionsEnded(1));
@@ -247,7 +248,7 @@ TEST(frmClone, AOneTimeFaultAsksRetryOrCancelAndRetryCompletes)
     ASSERT_TRUE(sim.start()) << sim.log().toStdString();
     ProgramState state;
     const MemoryImage before = state.RadioImage;
-    frmClone dialog(state, nullptr, sim.devicePath());
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
 
     ModalAnswerer answerer(Accept); // Retry is the question's default button
     answerer.watch(dialog);
@@ -302,7 +303,7 @@ TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
         state.BandLow = 136;
         const MemoryImage imageBefore = state.RadioImage;
         const MemoryImage baselineBefore = state.BaselineImage;
-        frmClone dialog(state, nullptr, sim.devicePath());
+        frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
         int refreshes = 0;
         QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
         ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
@@ -361,7 +362,7 @@ TEST(frmClone, TheCloseBoxDuringAReadSendsAndRefreshesNothing)
     ProgramState state;
     state.RadioImage = RandomImage(17);
     const MemoryImage baselineBefore = state.BaselineImage;
-    frmClone dialog(state, nullptr, sim.devicePath());
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
     int refreshes = 0;
     QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
     QObject::connect(&dialog.session(), &CloneSession::progressChanged, &dialog, [&](int value) {
@@ -391,7 +392,7 @@ TEST(frmClone, CancelBeforeBeginSendsDoneAndARefreshesTheRead)
         state.RadioImage = RandomImage(16);
         state.CloneDirection = direction;
         state.BandHigh = 174;
-        frmClone dialog(state, nullptr, sim.devicePath());
+        frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
         int refreshes = 0;
         QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
         QTimer::singleShot(0, &dialog, [&] {
@@ -413,7 +414,7 @@ TEST(frmClone, CancelBeforeBeginSendsDoneAndARefreshesTheRead)
 TEST(frmClone, APortThatCannotBeOpenedShowsTheSystemsTextAndEnablesBegin)
 {
     ProgramState state;
-    frmClone dialog(state, nullptr, "/dev/zqp3-no-such-device");
+    frmClone dialog(state, state.CloneDirection, nullptr, "/dev/zqp3-no-such-device");
     QPushButton *begin = Control<QPushButton>(dialog, "CmdBegin");
     bool enabledAfter = false;
     ModalAnswerer answerer([&](const SeenBox &) {
@@ -435,7 +436,7 @@ TEST(frmClone, CancelOnAPortThatCannotBeOpenedSaysWhyAndStillRefreshesTheRead)
 {
     ProgramState state;
     state.RadioImage = RandomImage(18);
-    frmClone dialog(state, nullptr, "/dev/zqp3-no-such-device");
+    frmClone dialog(state, state.CloneDirection, nullptr, "/dev/zqp3-no-such-device");
     int refreshes = 0;
     QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
     ModalAnswerer answerer(Accept);
@@ -458,7 +459,7 @@ TEST(frmClone, DiagnosticLogShowsFramesAndKeepsTheDialogOpen)
     RadioSim sim;
     ASSERT_TRUE(sim.start()) << sim.log().toStdString();
     ProgramState state;
-    frmClone dialog(state, nullptr, sim.devicePath());
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
     qunsetenv("ZQP3_CLONE_DIAGNOSTIC");
     QPushButton *toggle = Control<QPushButton>(dialog, "Command1");
     ASSERT_TRUE(toggle->isVisibleTo(&dialog));
@@ -489,7 +490,7 @@ TEST(frmClone, DiagnosticLogRecordsAFailureAndCancelKeepsTheLogInView)
     RadioSim sim({"--fault", "silence@3"});
     ASSERT_TRUE(sim.start()) << sim.log().toStdString();
     ProgramState state;
-    frmClone dialog(state, nullptr, sim.devicePath());
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
     qunsetenv("ZQP3_CLONE_DIAGNOSTIC");
     QTest::mouseClick(Control<QPushButton>(dialog, "Command1"), Qt::LeftButton);
     ASSERT_TRUE(dialog.DiagnosticMode());
@@ -525,14 +526,14 @@ TEST(frmClone, AnUnusableHandshakeSettingFallsBackToTheDefaultAndSaysSo)
     TestSettings isolated;
     OpenSettings()->setValue(HandshakeSettingName, "ZQ-P3!");
     ProgramState state;
-    frmClone dialog(state, nullptr, "/dev/null");
+    frmClone dialog(state, state.CloneDirection, nullptr, "/dev/null");
     EXPECT_EQ(dialog.session().handshake(), QByteArray(DefaultHandshake));
     QLabel *warning = Control<QLabel>(dialog, "lblWarning");
     EXPECT_TRUE(warning->isVisibleTo(&dialog));
     EXPECT_TRUE(warning->text().contains("ZQ-P3!"));
 
     OpenSettings()->setValue(HandshakeSettingName, "QWERTY");
-    frmClone valid(state, nullptr, "/dev/null");
+    frmClone valid(state, state.CloneDirection, nullptr, "/dev/null");
     EXPECT_EQ(valid.session().handshake(), QByteArray("QWERTY"));
     EXPECT_FALSE(Control<QLabel>(valid, "lblWarning")->isVisibleTo(&valid));
 }

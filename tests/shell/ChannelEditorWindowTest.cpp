@@ -24,7 +24,8 @@ QPoint TitleBarButton(QMdiSubWindow *sub, QStyle::SubControl button)
     option.subControls = button;
     option.titleBarFlags = sub->windowFlags();
     option.titleBarState = sub->windowState();
-    option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    option.rect =
+        QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
     return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, button, sub).center();
 }
 
@@ -148,8 +149,10 @@ TEST_F(MainWindowFixture, ChildWindowsShowTheProgramsIcon)
     QStyleOptionTitleBar option;
     option.initFrom(sub);
     option.titleBarFlags = sub->windowFlags();
-    option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
-    const QRect place = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarSysMenu, sub);
+    option.rect =
+        QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    const QRect place =
+        sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarSysMenu, sub);
     ASSERT_TRUE(place.isValid());
     const QImage painted = sub->grab(place).toImage().convertToFormat(QImage::Format_ARGB32);
     auto changeByPainting = [&](const QIcon &icon) {
@@ -161,8 +164,8 @@ TEST_F(MainWindowFixture, ChildWindowsShowTheProgramsIcon)
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb a = image.pixel(x, y), b = painted.pixel(x, y);
-                change += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                          std::abs(qBlue(a) - qBlue(b));
+                change += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                    + std::abs(qBlue(a) - qBlue(b));
             }
         }
         return change;

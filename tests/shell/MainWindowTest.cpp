@@ -163,9 +163,9 @@ TEST_F(MainWindowFixture, StartsWellUnderASecondAndEachOpenPortAddsTheProbe)
     EXPECT_LT(withoutPorts, 1000);
     window_.reset();
 
-    PseudoTerminal devices[4];
+    TestSerialDevice devices[4];
     QStringList paths;
-    for (const PseudoTerminal &device : devices) {
+    for (const TestSerialDevice &device : devices) {
         ASSERT_TRUE(device.isOpen());
         paths << device.devicePath();
     }
@@ -248,8 +248,8 @@ TEST_F(MainWindowFixture, ModelIsPersistedThroughTheImagesModelByte)
 
 TEST_F(MainWindowFixture, PortEntriesFollowTheProbeAndSelectionMovesTheMark)
 {
-    PseudoTerminal com2;
-    PseudoTerminal com4;
+    TestSerialDevice com2;
+    TestSerialDevice com4;
     ASSERT_TRUE(com2.isOpen() && com4.isOpen());
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(
@@ -357,8 +357,7 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
 }
 
-// The windows of later releases (optional features, batch edit, test mode,
-// memory map) say so in a box that names them in the current language; their
+// The windows of later releases (batch edit, test mode, memory map) say so in a box that names them in the current language; their
 // tools stay unmarked.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
@@ -380,7 +379,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
         return text;
     };
-    EXPECT_TRUE(said([&] { Click("miProgram", "miFunctionSet"); }).startsWith(QStringLiteral("可选功能")));
     EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
     EXPECT_TRUE(said([&] { Click("miSetup", "miTestMode"); }).startsWith(QStringLiteral("调试模式")));
     // The memory map is asked for by the maintenance gesture on the channel
@@ -396,7 +394,6 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
     EXPECT_TRUE(memoryMap.startsWith(QStringLiteral("内存指针图"))) << memoryMap.toStdString();
     EXPECT_FALSE(memoryMap.contains(QLatin1Char('&')));
 
-    EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
     EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }
 
@@ -411,7 +408,7 @@ struct DispatchCase {
 
 TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMarkedCommands)
 {
-    PseudoTerminal com3;
+    TestSerialDevice com3;
     ASSERT_TRUE(com3.isOpen());
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(QStringList{QString(), QString(), com3.devicePath()});
@@ -431,7 +428,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"miProgram", "miModel", false, true},
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
-        {"miProgram", "miFunctionSet", false, true},
+        // The dispatcher does not store the grid, but the optional features
+        // window becomes the active child window and the channel editor,
+        // deactivated, stores its grid.
+        {"miProgram", "miFunctionSet", true, false},
         {"miProgram", "miBatchEdit", false, true},
         {"miSetup", "miTestMode", false, true},
     };

@@ -15,11 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 QList<QPointer<QTimer>> &watchers()
@@ -84,42 +79,15 @@ void ClickTool(CommandBar &bar, const QString &band, const QString &tool)
     menu->hide();
 }
 
-PseudoTerminal::PseudoTerminal()
+TestSerialDevice::TestSerialDevice()
 {
-    char name[256] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-        master_ = slave_ = -1;
-        return;
-    }
-    // Raw mode, so bytes written to the device arrive unchanged.
-    termios raw{};
-    tcgetattr(slave_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave_, TCSANOW, &raw);
-    path_ = QString::fromLocal8Bit(name);
+    std::string error;
+    line_.open(error, PseudoTerminal::DeviceSide::Kept);
 }
 
-PseudoTerminal::~PseudoTerminal()
+QByteArray TestSerialDevice::readWritten(int waitMs)
 {
-    if (slave_ >= 0)
-        ::close(slave_);
-    if (master_ >= 0)
-        ::close(master_);
-}
-
-QByteArray PseudoTerminal::readWritten(int waitMs)
-{
-    QByteArray bytes;
-    pollfd fd{master_, POLLIN, 0};
-    while (::poll(&fd, 1, waitMs) > 0 && (fd.revents & POLLIN)) {
-        char buffer[256];
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-        waitMs = 20;
-    }
-    return bytes;
+    return QByteArray::fromStdString(line_.readWritten(waitMs));
 }
 
 PortEnvironment::PortEnvironment(const QStringList &devices)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PseudoTerminal.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -40,24 +42,19 @@ void CancelModalWatchers();
 // entry in its drop-down menu (the menu is popped up first).
 void ClickTool(CommandBar &bar, const QString &band, const QString &tool);
 
-// A pseudo-terminal that stands in for a serial device; its device path can
-// be handed to the program through ZQP3_COM<n>.
-class PseudoTerminal {
+// A serial device for a test, open from construction; its device path can be
+// handed to the program through ZQP3_COM<n>.
+class TestSerialDevice {
 public:
-    PseudoTerminal();
-    ~PseudoTerminal();
-    PseudoTerminal(const PseudoTerminal &) = delete;
-    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+    TestSerialDevice();
 
-    bool isOpen() const { return master_ >= 0; }
-    QString devicePath() const { return path_; }
+    bool isOpen() const { return line_.isOpen(); }
+    QString devicePath() const { return QString::fromStdString(line_.devicePath()); }
     // Everything written to the device so far (reads the master side).
     QByteArray readWritten(int waitMs = 200);
 
 private:
-    int master_ = -1;
-    int slave_ = -1;
-    QString path_;
+    PseudoTerminal line_;
 };
 
 // Sets ZQP3_COM1 ... ZQP3_COM4 for the life of the object (a path per port;

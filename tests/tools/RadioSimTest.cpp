@@ -1,5 +1,6 @@
 // The simulated radio, driven through a real QSerialPort on its pseudo-terminal.
 #include "support/RadioSim.h"
+#include "support/TimingPriority.h"
 
 #include "link/Handshake.h"
 
@@ -305,6 +306,7 @@ TEST(RadioSim, PacingTakesTheLineTimeOfEveryByte)
 {
     Radio radio = startRadio({"--pace"});
     ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
+    const TimingPriority priority;
     QElapsedTimer clock;
     clock.start();
     const QByteArray answer = radio.line->exchange(readRequest(99, 0xA000), 100, 2000);

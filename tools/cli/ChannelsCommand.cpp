@@ -3,6 +3,7 @@
 
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
 namespace {
@@ -15,9 +16,6 @@ const QString kUsage = QStringLiteral(
     "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
     "3 the file could not be read.\n");
 
-// The channel grid's column headers, columns 0 ... 12.
-constexpr int kHeaderIds[13] = {1120, 1121, 1122, 1123, 1124, 1127, 1128,
-                                1132, 1131, 1129, 1382, 1383, 1398};
 
 QString csvField(const QString &text)
 {
@@ -51,7 +49,7 @@ int ChannelsCommand(const QStringList &args)
     state.RadioImage = *image;
 
     QStringList header;
-    for (int id : kHeaderIds)
+    for (int id : TextId::ChannelGridHeaders)
         header << csvField(LoadText(0, id));
     QTextStream &out = CliOut();
     out << header.join(QLatin1Char(',')) << '\n';

@@ -2,10 +2,10 @@
 
 #include "files/AtomicWrite.h"
 #include "files/DataFile.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
 namespace {
-constexpr int kTextIncorrectFileType = 1319;
 }
 
 QTextStream &CliOut()
@@ -48,7 +48,7 @@ std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCo
     case datafile::ReadResult::Status::WrongType:
         break;
     }
-    CliErr() << LoadText(0, kTextIncorrectFileType) << Qt::endl;
+    CliErr() << LoadText(0, TextId::IncorrectFileType) << Qt::endl;
     *exitCode = ExitNotDataFile;
     return std::nullopt;
 }

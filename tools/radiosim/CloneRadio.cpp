@@ -1,5 +1,7 @@
 #include "CloneRadio.h"
 
+#include "link/Handshake.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,8 +9,7 @@ namespace {
 
 constexpr std::uint8_t Ack = 0x06;
 constexpr std::uint8_t Nak = 0x15;
-constexpr char EndFrame[] = "DONE";
-constexpr std::size_t EndFrameLength = 4;
+constexpr std::size_t CloneEndWordLength = sizeof(CloneEndWord) - 1;
 constexpr std::size_t HandshakeReplyLength = 18;
 // Bytes 1 to 14 of the handshake reply; the application does not read them.
 constexpr char ReplyFiller[] = "ZQP3-SIMULATED";
@@ -120,13 +121,13 @@ CloneRadio::ParseResult CloneRadio::tryFrame(FrameKind &kind, std::size_t &lengt
         return buffer_.size() < length ? ParseResult::NeedMore : ParseResult::Complete;
     }
     case 'D': {
-        const std::size_t have = std::min(buffer_.size(), EndFrameLength);
-        if (!std::equal(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(have), EndFrame))
+        const std::size_t have = std::min(buffer_.size(), CloneEndWordLength);
+        if (!std::equal(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(have), CloneEndWord))
             return ParseResult::Invalid;
-        if (have < EndFrameLength)
+        if (have < CloneEndWordLength)
             return ParseResult::NeedMore;
         kind = FrameKind::Done;
-        length = EndFrameLength;
+        length = CloneEndWordLength;
         return ParseResult::Complete;
     }
     default:

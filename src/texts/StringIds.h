@@ -1,0 +1,145 @@
+#pragma once
+
+#include <array>
+
+// The string table ids the program uses, by name. Each is the English id; the
+// Chinese row is the id + 1000 (see LoadText).
+namespace TextId {
+// Menus and their commands
+inline constexpr int MenuFile = 1001;
+inline constexpr int New = 1002;
+inline constexpr int Open = 1003;
+inline constexpr int Save = 1004;
+inline constexpr int SaveAs = 1005;
+inline constexpr int Print = 1006;
+inline constexpr int PrintPreview = 1007;
+inline constexpr int Exit = 1008;
+inline constexpr int ChannelInformation = 1012;
+inline constexpr int OptionalFeaturesCommand = 1013;
+inline constexpr int MenuProgram = 1020;
+inline constexpr int ReadFromRadio = 1021;
+inline constexpr int WriteToRadio = 1022;
+inline constexpr int TestModeCommand = 1023;
+inline constexpr int MemoryMapCommand = 1024;
+inline constexpr int MenuSetup = 1027;
+inline constexpr int CommunicationPort = 1028;
+inline constexpr int LanguageSetup = 1029;
+inline constexpr int MenuClone = 1040;
+inline constexpr int MenuHelp = 1041;
+inline constexpr int AboutCommand = 1043;
+inline constexpr int English = 1181;
+inline constexpr int Chinese = 1182;
+
+// Toolbar tooltips
+inline constexpr int TipNew = 1112;
+inline constexpr int TipOpen = 1113;
+inline constexpr int TipSave = 1114;
+inline constexpr int TipPrint = 1115;
+inline constexpr int TipRead = 1116;
+inline constexpr int TipWrite = 1117;
+inline constexpr int TipAbout = 1118;
+
+// The channel editor
+inline constexpr int ChannelEditorCaption = 1100;
+inline constexpr int HeaderChannel = 1120;
+inline constexpr int HeaderReceive = 1121;
+inline constexpr int HeaderTransmit = 1122;
+inline constexpr int HeaderDecode = 1123;
+inline constexpr int HeaderEncode = 1124;
+inline constexpr int HeaderPower = 1127;
+inline constexpr int HeaderBandwidth = 1128;
+inline constexpr int HeaderBusyLockout = 1129;
+inline constexpr int HeaderBeatShift = 1131;
+inline constexpr int HeaderScanAdd = 1132;
+inline constexpr int HeaderVox = 1382;
+inline constexpr int HeaderOption = 1383;
+inline constexpr int HeaderAlias = 1398;
+inline constexpr int ChannelUp = 1400;
+inline constexpr int ChannelDown = 1401;
+inline constexpr int ChannelDelete = 1402;
+
+// The channel grid's column headers, columns 0 ... 12.
+inline constexpr std::array<int, 13> ChannelGridHeaders = {
+    HeaderChannel, HeaderReceive,   HeaderTransmit,    HeaderDecode, HeaderEncode,
+    HeaderPower,   HeaderBandwidth, HeaderScanAdd,     HeaderBeatShift,
+    HeaderBusyLockout, HeaderVox,   HeaderOption,      HeaderAlias};
+
+// Cell values
+inline constexpr int BeatShift = 1131;
+inline constexpr int None = 1137;
+inline constexpr int Wide = 1145;
+inline constexpr int Narrow = 1146;
+inline constexpr int High = 1147;
+inline constexpr int Low = 1148;
+inline constexpr int On = 1149;
+inline constexpr int Off = 1150;
+inline constexpr int Yes = 1151;
+inline constexpr int No = 1152;
+inline constexpr int Compand = 1384;
+inline constexpr int Scramble = 1385;
+inline constexpr int Mid = 1399;
+
+// Buttons
+inline constexpr int Close = 1135;
+inline constexpr int Ok = 1156;
+inline constexpr int Cancel = 1157;
+
+// The clone dialog
+inline constexpr int CloneReadCaption = 1246;
+inline constexpr int CloneWriteCaption = 1247;
+inline constexpr int CompletionPercentage = 1330;
+inline constexpr int CheckConnection = 1331;
+inline constexpr int ReadingCompleted = 1332;
+inline constexpr int WritingCompleted = 1333;
+inline constexpr int ModelTypeWrong = 1334;
+
+// Messages
+inline constexpr int IncorrectFileType = 1319;
+inline constexpr int SaveModified = 1320;
+inline constexpr int FrequencyOutOfRange = 1321;
+inline constexpr int AllDataCleared = 1322;
+inline constexpr int DataWillBeCleared = 10000;
+
+// The About box
+inline constexpr int AboutCaption = 1118;
+inline constexpr int Software = 1335;
+inline constexpr int Version = 1336;
+inline constexpr int Released = 1337;
+inline constexpr int Copyright = 1338;
+inline constexpr int AllRightsReserved = 1339;
+
+// Window names
+inline constexpr int BatchEditName = 1346;
+inline constexpr int OptionalFeaturesName = 1371;
+inline constexpr int TestModeName = 1403;
+
+// The model dialog
+inline constexpr int ModelInformation = 1368;
+inline constexpr int ModelLabel = 1369;
+inline constexpr int FrequencyLabel = 1370;
+
+// The optional features window
+inline constexpr int SquelchLevel = 1161;
+inline constexpr int BatterySave = 1164;
+inline constexpr int KeyBeep = 1165;
+inline constexpr int VoxFrame = 1171;
+inline constexpr int VoxGainLevel = 1173;
+inline constexpr int VoxDelayTime = 1174;
+inline constexpr int VoxInhibitOnReceive = 1177;
+inline constexpr int Mode = 1178;
+inline constexpr int Scan = 1195;
+inline constexpr int TimeOutTimer = 1386;
+inline constexpr int SecondsUnit = 1387;
+inline constexpr int MinutesUnit = 1388;
+inline constexpr int RogerTone = 1389;
+inline constexpr int AutoPowerOff = 1390;
+inline constexpr int ChannelDisplay = 1391;
+inline constexpr int TimeOperation = 1392;
+inline constexpr int CarrierOperation = 1393;
+inline constexpr int HoursUnit = 1394;
+inline constexpr int VfoMode = 1395;
+inline constexpr int FrequencyMode = 1396;
+inline constexpr int ChannelMode = 1397;
+inline constexpr int ShowAlias = 1398;
+inline constexpr int ShowFrequency = 1370;
+} // namespace TextId
