@@ -9,10 +9,12 @@
 
 #include <cstdio>
 
-// zqp3 [DATAFILE] [--show TOOL]... [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window
 //                 or a language), in the order given.
+//   --memory-map  then opens the memory map (which otherwise only the channel
+//                 editor's hidden maintenance gesture reaches).
 //   --screenshot  after start-up, saves a picture of the main window to FILE
 //                 and ends the program (used to make the pictures in docs/).
 int main(int argc, char *argv[])
@@ -38,6 +40,9 @@ int main(int argc, char *argv[])
                                       .arg(showable.join(QStringLiteral(", "))),
                                   QStringLiteral("tool"));
     parser.addOption(show);
+    const QCommandLineOption memoryMap(QStringLiteral("memory-map"),
+                                       QStringLiteral("Open the memory map once the main window is up."));
+    parser.addOption(memoryMap);
     parser.addPositionalArgument(QStringLiteral("datafile"),
                                  QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
     parser.process(app);
@@ -58,6 +63,8 @@ int main(int argc, char *argv[])
         window.OpenDataFile(files.constFirst());
     for (const QString &tool : tools)
         window.ToolClick(tool);
+    if (parser.isSet(memoryMap))
+        window.ShowMemoryMap();
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);

@@ -288,6 +288,31 @@ void MDIForm1::ShowPrintPreview()
     dialog.exec();
 }
 
+void MDIForm1::ShowMemoryMap()
+{
+    if (channelForm_)
+        channelForm_->SaveCHData();
+    OpenMemoryMap();
+}
+
+void MDIForm1::OpenMemoryMap()
+{
+    if (memoryMap_) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(memoryMap_->parentWidget()))
+            mdiArea_->setActiveSubWindow(sub);
+        return;
+    }
+    memoryMap_ = new frmMemoryMap(state_);
+    // The channel grid is the edit buffer of the channel records: it must
+    // show the bytes just written, or its next store would write the old
+    // channels back over them.
+    connect(memoryMap_, &frmMemoryMap::ImageWritten, this, [this] {
+        if (channelForm_)
+            channelForm_->RefreshChannel();
+    });
+    memoryMap_->ShowIn(*mdiArea_);
+}
+
 void MDIForm1::NotAvailableYet(const QString &what)
 {
     // Windows of later releases: say so instead of doing nothing.
@@ -400,8 +425,8 @@ void MDIForm1::RefreshChannel()
         connect(channelForm_, &ChannelForm::Hidden, this, [this] {
             bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
         });
-        connect(channelForm_, &ChannelForm::MemoryMapRequested, this,
-                [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::MemoryMapCommand))); });
+        // The channel editor has stored its grid.
+        connect(channelForm_, &ChannelForm::MemoryMapRequested, this, &MDIForm1::OpenMemoryMap);
         channelForm_->RefreshChannel();
         channelSub_->show();
         return;

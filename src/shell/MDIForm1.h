@@ -2,6 +2,7 @@
 
 #include "editors/ChannelForm.h"
 #include "editors/frmSet.h"
+#include "editors/frmMemoryMap.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
@@ -49,6 +50,11 @@ public:
     // The dispatcher: every click of a command tool lands here.
     void ToolClick(const QString &toolName);
 
+    // Stores the channel grid and shows the memory map (or brings an open
+    // one to the front), as the channel editor's maintenance gesture does.
+    void ShowMemoryMap();
+    frmMemoryMap *memoryMap() const { return memoryMap_; }
+
     CommandBar *commandBar() const { return bar_; }
     MainStatusBar *MSBar() const { return statusBar_; }
     QMdiArea *mdiArea() const { return mdiArea_; }
@@ -81,6 +87,7 @@ private:
     void ShowModel();
     void ShowAbout();
     void ShowPrintPreview();
+    void OpenMemoryMap();
     void NotAvailableYet(const QString &what);
 
     ProgramState &state_;
@@ -92,6 +99,7 @@ private:
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<frmSet> setForm_; // the optional features window while it is open
+    QPointer<frmMemoryMap> memoryMap_;
     std::unique_ptr<FileCommands> files_;
     struct Command {
         bool storesGridFirst = false;

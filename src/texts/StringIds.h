@@ -113,6 +113,11 @@ inline constexpr int BatchEditName = 1346;
 inline constexpr int OptionalFeaturesName = 1371;
 inline constexpr int TestModeName = 1403;
 
+// The memory map (rows of our own; its texts are the same in both languages)
+inline constexpr int MemoryMapCaption = 1690;
+inline constexpr int MemoryMapOk = 1691;
+inline constexpr int MemoryMapCancel = 1692;
+
 // The model dialog
 inline constexpr int ModelInformation = 1368;
 inline constexpr int ModelLabel = 1369;

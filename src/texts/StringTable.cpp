@@ -186,6 +186,12 @@ constexpr StringRow kRows[] = {
     {1407, u"Data"},
     {1408, u"&Run"},
 
+    // Our own rows. The memory map is a maintenance window whose texts are
+    // the same in both languages.
+    {1690, u"Memory Map"},
+    {1691, u"&OK"},
+    {1692, u"&Cancel"},
+
     // Chinese menu captions
     {2001, u"文件(&F)"},
     {2002, u"新建(&N)"},
@@ -355,6 +361,11 @@ constexpr StringRow kRows[] = {
     {2406, u"频偏"},
     {2407, u"数据"},
     {2408, u"运行(&R)"},
+
+    // Our own rows (see 1690 ...)
+    {2690, u"Memory Map"},
+    {2691, u"&OK"},
+    {2692, u"&Cancel"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},
