@@ -3,6 +3,8 @@
 #include "model/ProgramState.h"
 #include "texts/StringIds.h"
 
+#include <algorithm>
+
 namespace {
 static_assert(TextId::ChannelGridHeaders.size() == ChannelSheet::Cols);
 
@@ -62,14 +64,27 @@ void ChannelSheet::Load(ProgramState &state)
         ChannelTexts texts = DecodeChannel(state, row);
         texts[ChannelColumn::Number] = QString();
         cells_[static_cast<size_t>(row)] = texts;
+        LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
+        loaded.texts = texts;
+        const uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
+        std::copy(record, record + ChannelRecordSize, loaded.record.begin());
     }
+    hasLoaded_ = true;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 void ChannelSheet::Store(ProgramState &state) const
 {
-    for (int row = 1; row <= ProgramState::ChannelMax; ++row)
-        EncodeChannel(state, row, cells_[static_cast<size_t>(row)]);
+    for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
+        const ChannelTexts &texts = cells_[static_cast<size_t>(row)];
+        const LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
+        if (hasLoaded_ && texts == loaded.texts) {
+            uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
+            std::copy(loaded.record.begin(), loaded.record.end(), record);
+        } else {
+            EncodeChannel(state, row, texts);
+        }
+    }
 }
 
 void ChannelSheet::CommitText(const ProgramState &state, int row, int col, const QString &text)

@@ -15,6 +15,8 @@ constexpr int FailureDelayMs = 1;
 // quiet for one poll interval; it must get there within 30 polls.
 constexpr int PollIntervalMs = 10;
 constexpr int AnswerCompleteLimitMs = 30 * PollIntervalMs;
+// The quiet time for an answer that begins with a copy of the frame it answers.
+constexpr int EchoDoubtQuietMs = 10 * PollIntervalMs;
 constexpr int RetryPauseMs = 30;
 constexpr int CancelDrainMs = 300;
 
@@ -200,6 +202,7 @@ void CloneSession::onReadyRead()
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 available = port_.bytesAvailable();
+    AnswerWait wait = answerWait(available);
     bool complete = false;
     while (!complete) {
         if (portBroken_ || !port_.isOpen()) {
@@ -209,9 +212,9 @@ void CloneSession::onReadyRead()
         const qint64 remaining = AnswerCompleteLimitMs - elapsed.elapsed();
         if (remaining <= 0)
             break;
-        if (available >= bytesAwaited(available)) {
-            // Enough bytes: take them once nothing more arrives for a poll interval.
-            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(PollIntervalMs, remaining)))) {
+        if (available >= wait.bytes) {
+            // Enough bytes: take them once nothing more arrives for the quiet time.
+            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(wait.quietMs, remaining)))) {
                 if (!portBroken_ && port_.bytesAvailable() == available)
                     complete = true;
             }
@@ -220,19 +223,28 @@ void CloneSession::onReadyRead()
         }
         if (port_.isOpen())
             available = port_.bytesAvailable();
+        wait = answerWait(available);
     }
 
     const QByteArray received = port_.read(available);
     if (diagnosticMode_)
         logBytes(QStringLiteral("RADIO: "), received);
     if (!complete) {
-        failExchange(Failure::IncompleteAnswer,
-                     QStringLiteral("incomplete answer to %1: %2 of %3 bytes, or still arriving, "
-                                    "after %4 ms")
-                         .arg(describeStep(step_))
-                         .arg(received.size())
-                         .arg(expectedLength_)
-                         .arg(AnswerCompleteLimitMs));
+        if (received.size() < wait.bytes)
+            failExchange(Failure::IncompleteAnswer,
+                         QStringLiteral("incomplete answer to %1: %2 of %3 bytes after %4 ms")
+                             .arg(describeStep(step_))
+                             .arg(received.size())
+                             .arg(wait.bytes)
+                             .arg(AnswerCompleteLimitMs));
+        else
+            failExchange(Failure::IncompleteAnswer,
+                         QStringLiteral("the answer to %1 was still arriving after %2 ms (%3 bytes "
+                                        "where %4 were awaited)")
+                             .arg(describeStep(step_))
+                             .arg(AnswerCompleteLimitMs)
+                             .arg(received.size())
+                             .arg(wait.bytes));
         return;
     }
     const QByteArray answer = received.right(expectedLength_);
@@ -254,16 +266,23 @@ void CloneSession::onReadyRead()
     tmrSend.start(SendDelayMs);
 }
 
-qint64 CloneSession::bytesAwaited(qint64 available)
+CloneSession::AnswerWait CloneSession::answerWait(qint64 available)
 {
-    // Some cables echo every byte sent. An echo that arrives well before the
-    // answer would otherwise pass for a complete answer once the line pauses;
-    // when the bytes so far are the frame itself, the answer must follow them.
-    // No answer starts like a frame (answers to requests start with 0x06).
-    const QByteArray head = port_.peek(std::min<qint64>(available, lastFrame_.size()));
-    if (!head.isEmpty() && lastFrame_.startsWith(head))
-        return lastFrame_.size() + expectedLength_;
-    return expectedLength_;
+    // Some cables echo every byte sent, so the bytes may begin with a copy of
+    // the frame. What arrived decides: a leading copy of the frame is an echo
+    // only when more than the awaited bytes follow it, or while the bytes so
+    // far are a part of the frame (an echo still arriving). Exactly the awaited
+    // bytes are the answer, whatever they begin with: the handshake reply is
+    // not interpreted and may well begin with the handshake letters.
+    const qint64 frameSize = lastFrame_.size();
+    const QByteArray head = port_.peek(available);
+    const bool echoArriving = head.size() < frameSize && lastFrame_.startsWith(head);
+    const bool frameFirst = frameSize > 0 && head.startsWith(lastFrame_);
+    if (echoArriving || (frameFirst && available > expectedLength_))
+        return {frameSize + expectedLength_, PollIntervalMs};
+    // Such an answer could also be an echo with the first part of the answer
+    // behind it; a radio does not pause mid-answer, so a longer quiet settles it.
+    return {expectedLength_, frameFirst ? EchoDoubtQuietMs : PollIntervalMs};
 }
 
 void CloneSession::failExchange(Failure reason, const QString &message)

@@ -89,7 +89,13 @@ private:
     void handleBrokenPort();
     bool openPort();
     void startAtHandshake();
-    qint64 bytesAwaited(qint64 available);
+    // How many bytes complete the answer to the frame just sent, given the
+    // bytes waiting now, and how long the line must then stay quiet.
+    struct AnswerWait {
+        qint64 bytes = 0;
+        int quietMs = 0;
+    };
+    AnswerWait answerWait(qint64 available);
     void failExchange(Failure reason, const QString &message);
     void appendLog(const QString &line);
     void logBytes(const QString &prefix, const QByteArray &bytes);

@@ -75,15 +75,23 @@ void emptyRecord(uint8_t *r)
         r[k] = 0xFF;
 }
 
-void encodeReceive(uint8_t *r, int64_t rx, int &stepUnit)
+// The raster of a receive frequency: the one it lies on. One on both (every
+// 25 kHz) takes the raster that also holds the transmit offset exactly, so a
+// channel such as 496.27500 / 495.36875 keeps its transmit frequency; 5 kHz
+// when the offset fits both, or neither, or is not known.
+int stepUnitFor(int64_t rx, int64_t offset = 0)
 {
-    if (rx % StepCoarse != 0) {
-        stepUnit = StepFine;
-        r[9] = static_cast<uint8_t>((r[9] & 0x0F) | StepCodeFine);
-    } else {
-        stepUnit = StepCoarse;
-        r[9] = static_cast<uint8_t>((r[9] & 0x0F) | StepCodeCoarse);
-    }
+    if (rx % StepCoarse != 0)
+        return StepFine;
+    const int64_t fine = (offset < 0 ? -offset : offset) % 10000;
+    if (rx % StepFine == 0 && fine % StepCoarse != 0 && fine % StepFine == 0)
+        return StepFine;
+    return StepCoarse;
+}
+
+void encodeReceive(uint8_t *r, int64_t rx, int stepUnit)
+{
+    r[9] = static_cast<uint8_t>((r[9] & 0x0F) | (stepUnit == StepFine ? StepCodeFine : StepCodeCoarse));
     const int64_t coarse = rx / 10000;
     r[0] = static_cast<uint8_t>((coarse >> 8) & 0xFF);
     r[1] = static_cast<uint8_t>(coarse & 0xFF);
@@ -224,10 +232,13 @@ void EncodeFreq(ProgramState &state, int n, const QString &which, const QString 
         return;
     uint8_t *r = recordOf(state, n);
     if (which == QLatin1String("Rx")) {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             emptyRecord(r);
-        else
-            encodeReceive(r, FreqUnitsOf(text), state.StepUnit);
+        } else {
+            const int64_t rx = FreqUnitsOf(text);
+            state.StepUnit = stepUnitFor(rx);
+            encodeReceive(r, rx, state.StepUnit);
+        }
     } else if (which == QLatin1String("Tx")) {
         const int64_t d = text.isEmpty() ? 0 : FreqUnitsOf(text) - FreqUnitsOf(receiveText);
         encodeTransmit(r, d, state.StepUnit);
@@ -342,9 +353,11 @@ void EncodeChannel(ProgramState &state, int n, const ChannelTexts &t)
     }
 
     const int64_t rx = FreqUnitsOf(t[Receive]);
-    encodeReceive(r, rx, state.StepUnit);
     const bool transmits = !t[Transmit].isEmpty();
-    encodeTransmit(r, transmits ? FreqUnitsOf(t[Transmit]) - rx : 0, state.StepUnit);
+    const int64_t offset = transmits ? FreqUnitsOf(t[Transmit]) - rx : 0;
+    state.StepUnit = stepUnitFor(rx, offset);
+    encodeReceive(r, rx, state.StepUnit);
+    encodeTransmit(r, offset, state.StepUnit);
 
     const int dec = ToneIndexOfText(lang, t[Decode]);
     const int enc = transmits ? ToneIndexOfText(lang, t[Encode]) : ToneNone;

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -322,7 +323,9 @@ void MDIForm1::NotAvailableYet(const QString &what)
 
 void MDIForm1::OpenDataFile(const QString &path)
 {
-    pendingOpenPath_ = path;
+    // The name comes as typed; CurrentFileName holds a full path, as the file
+    // dialogs give it, so the title shows it and Save finds the file again.
+    pendingOpenPath_ = QFileInfo(path).absoluteFilePath();
     files_->FileOpen();
     pendingOpenPath_.reset();
 }

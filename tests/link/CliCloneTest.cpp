@@ -204,6 +204,14 @@ TEST(CliClone, UsageInputAndPortErrors)
         {{"write", "--port", "/dev/zqp3-no-such-device", dir.filePath("missing.dat")}, 3, "missing.dat"},
         {{"read", "--port", "/dev/zqp3-no-such-device", dir.filePath("o.dat")}, 3,
          "port error: cannot open /dev/zqp3-no-such-device: "},
+        // A name without a leading /, ./ or ../ is opened under /dev: the
+        // message names that path, not the name as typed.
+        {{"read", "--port", "zqp3-no-such-device", dir.filePath("o.dat")}, 3,
+         "port error: cannot open /dev/zqp3-no-such-device: "},
+        {{"read", "--port", "zqp3-no/such-device", dir.filePath("o.dat")}, 3,
+         "port error: cannot open /dev/zqp3-no/such-device: "},
+        {{"read", "--port", "./zqp3-no-such-device", dir.filePath("o.dat")}, 3,
+         "port error: cannot open ./zqp3-no-such-device: "},
         {{"read", dir.filePath("o.dat")}, 1, "--port DEVICE is required"},
         {{"read", "--port", "/dev/null"}, 1, "exactly one data file"},
         {{"write", "--retries", "x", "--port", "/dev/null", notData}, 1, "--retries takes a number"},

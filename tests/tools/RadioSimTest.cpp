@@ -147,6 +147,24 @@ TEST(RadioSim, HandshakeReplyCarriesTheBandLimitsHighByteFirst)
     }
 }
 
+TEST(RadioSim, ReplyIdGivesTheFirstFourteenBytesOfTheHandshakeReply)
+{
+    struct Case {
+        const char *replyId;
+        QByteArray first14;
+    };
+    const Case cases[] = {
+        {"ZQPGMX-V1.0", "ZQPGMX-V1.0   "},
+        {"", QByteArray(14, ' ')},
+        {"0x065A51FF00803132333435363738", bytes({0x06, 0x5A, 0x51, 0xFF, 0x00, 0x80}) + "12345678"},
+    };
+    for (const Case &c : cases) {
+        Radio radio = startRadio({"--reply-id", c.replyId});
+        EXPECT_EQ(radio.line->exchange(DefaultHandshake, 18), c.first14 + bytes({0x05, 0x50, 0x06, 0xCC}))
+            << c.replyId;
+    }
+}
+
 TEST(RadioSim, AnswersOnlyItsOwnHandshakeLetters)
 {
     Radio radio = startRadio({"--handshake", "ABCDEF"});
@@ -339,6 +357,8 @@ TEST(RadioSim, CommandLineErrorsAndHelp)
         {{"--memory", dir.filePath("missing.bin")}, 2, ""},
         {{"--band-low", "70000"}, 1, ""},
         {{"--handshake", "abc"}, 1, ""},
+        {{"--reply-id", "FIFTEEN-LETTERS"}, 1, ""},
+        {{"--reply-id", "0x065A51FF0080313233343536373G"}, 1, ""},
         {{"--fault", "fizzle@3"}, 1, ""},
         {{"--fault", "silence"}, 1, ""},
         {{"--bogus"}, 1, ""},
