@@ -1,11 +1,14 @@
 #include "shell/MDIForm1.h"
 
+#include "channellist/ChannelListCommands.h"
 #include "editors/ChannelForm.h"
 #include "files/FileCommands.h"
 #include "link/PortProbe.h"
 #include "clonewindow/frmClone.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
+#include "printout/PrintChannelList.h"
+#include "printout/frmPreview.h"
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
@@ -16,7 +19,7 @@
 #include "texts/StringTable.h"
 #include "shell/frmAbout.h"
 #include "shell/frmModel.h"
-#include "shell/frmPreview.h"
+#include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -139,7 +142,9 @@ void MDIForm1::BuildCommandTable()
     add("miOpen", true, [this] { files_->FileOpen(); });
     add("miSave", true, [this] { files_->FileSave(); });
     add("miSaveAs", true, [this] { files_->FileSaveAs(); });
-    add("miPrint", true, [] {}); // storing the grid is all that printing does
+    add("miExportChannels", true, [this] { ChannelListCommands(state_, *this).ExportChannels(); });
+    add("miImportChannels", true, [this] { ChannelListCommands(state_, *this).ImportChannels(); });
+    add("miPrint", true, [this] { PrintChannelList(state_, this); });
     add("miPrintPreview", true, [this] { ShowPrintPreview(); });
     add("miRead", false, [this] { ShowClone(CloneRead); });
     add("miWrite", true, [this] { ShowClone(CloneWrite); });
@@ -153,7 +158,7 @@ void MDIForm1::BuildCommandTable()
     add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
-    add("miTestMode", false, [this] { NotAvailableYet(LoadText(state_.LanguageIndex, TextId::TestModeName)); });
+    add("miTestMode", false, [this] { ShowTestMode(); });
     add("miAbout", false, [this] { ShowAbout(); });
 }
 
@@ -266,6 +271,12 @@ void MDIForm1::ShowClone(int direction)
     dialog.exec();
 }
 
+void MDIForm1::ShowTestMode()
+{
+    frmTestMode dialog(state_, SerialPortDevice(state_.ComPortNumber), this);
+    dialog.exec();
+}
+
 void MDIForm1::ShowModel()
 {
     frmModel dialog(state_, [this] {
@@ -285,7 +296,7 @@ void MDIForm1::ShowAbout()
 
 void MDIForm1::ShowPrintPreview()
 {
-    frmPreview dialog(state_.LanguageIndex, this);
+    frmPreview dialog(state_, this);
     dialog.exec();
 }
 
@@ -318,7 +329,7 @@ void MDIForm1::NotAvailableYet(const QString &what)
 {
     // Windows of later releases: say so instead of doing nothing.
     QMessageBox::information(this, QStringLiteral("ZQ-P3"),
-                             QStringLiteral("%1: not available in this version yet.").arg(what));
+                             LoadText(state_.LanguageIndex, TextId::NotAvailableYet).arg(what));
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
