@@ -1,5 +1,6 @@
 #include "model/ProgramState.h"
 #include "shell/MDIForm1.h"
+#include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQ-P3"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ZQ-P3 programming software"));

@@ -87,10 +87,8 @@ void ChannelSheet::Store(ProgramState &state) const
     }
 }
 
-void ChannelSheet::CommitText(const ProgramState &state, const QString &text)
+void ChannelSheet::CommitText(const ProgramState &state, int row, int col, const QString &text)
 {
-    const int row = state.CurrentRow;
-    const int col = state.CurrentCol;
     if (!IsChannelRow(row))
         return;
     if (text.isEmpty()) {

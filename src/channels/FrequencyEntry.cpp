@@ -3,13 +3,13 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 
-FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid,
-                                   const QString &typed)
+FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid, int row,
+                                   int col, const QString &typed)
 {
     const double mhz = Val(typed);
     if (mhz > state.BandHigh)
         return {FormatFreq(state.BandHigh), true};
     if (mhz < state.BandLow)
         return {FormatFreq(state.BandLow), true};
-    return {NormalizeFreqText(state, grid, typed), false};
+    return {NormalizeFreqText(grid, row, col, typed), false};
 }

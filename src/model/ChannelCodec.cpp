@@ -387,16 +387,16 @@ void EncodeChannel(ProgramState &state, int n, const ChannelTexts &t)
     encodeAlias(r, t[Alias]);
 }
 
-QString NormalizeFreqText(const ProgramState &state, const GridTexts &grid, const QString &text)
+QString NormalizeFreqText(const GridTexts &grid, int row, int col, const QString &text)
 {
     const double f = Val(text) * 100000.0;
     const double r5 = StepCoarse * std::round(f / StepCoarse);
     const double r6 = StepFine * std::round(f / StepFine);
     double result;
-    if (state.CurrentCol == ChannelColumn::Receive) {
+    if (col == ChannelColumn::Receive) {
         result = std::fabs(f - r6) < std::fabs(f - r5) ? r6 : r5;
-    } else if (state.CurrentCol == ChannelColumn::Transmit) {
-        const int64_t g = FreqUnitsOf(grid.ReceiveText(state.CurrentRow));
+    } else if (col == ChannelColumn::Transmit) {
+        const int64_t g = FreqUnitsOf(grid.ReceiveText(row));
         result = g % StepCoarse != 0 ? r6 : r5;
     } else {
         return text;

@@ -12,6 +12,7 @@
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
+#include "shell/ProgramIcon.h"
 #include "settings/PersistedSettings.h"
 #include "settings/SettingsStore.h"
 #include "texts/StringIds.h"
@@ -46,8 +47,13 @@ QString withoutAccessKey(QString caption)
 MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), state_(state)
 {
     setObjectName(QStringLiteral("MDIForm1"));
+    setWindowIcon(ProgramIcon()); // before any child window, which takes it from here
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
+    // A child window larger than the workspace (the channel editor on an
+    // 800 x 600 screen) can be scrolled to all its parts.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     statusBar_ = new MainStatusBar(this);
     setStatusBar(statusBar_);
@@ -230,7 +236,12 @@ void MDIForm1::ShowChannelForm()
 {
     if (!channelSub_)
         return;
-    channelSub_->show();
+    // A window minimised before it was hidden comes back as a window, not as
+    // a title bar.
+    if (channelSub_->isMinimized())
+        channelSub_->showNormal();
+    else
+        channelSub_->show();
     channelForm_->show();
     mdiArea_->setActiveSubWindow(channelSub_);
 }

@@ -378,7 +378,7 @@ TEST_F(ChannelEditorTest, MovesAndDeleteFollowTheChannel)
     EXPECT_EQ(gridRow(3), one);
     EXPECT_EQ(gridRow(2), ChannelTexts{});
     EXPECT_EQ(state->CurrentRow, 3);
-    EXPECT_EQ(grid->Row(), 1); // the highlight stays where it was
+    EXPECT_EQ(grid->Row(), 3); // the highlight moves with the channel
     EXPECT_EQ(form->TextMatrix(3, 0), "3");
 
     selectCell(128, 1);
@@ -401,6 +401,44 @@ TEST_F(ChannelEditorTest, MovesAndDeleteFollowTheChannel)
     EXPECT_EQ(recordOf(*state, 128), emptyRecord());
     EXPECT_EQ(DecodeChannel(*state, 3)[12], "C1");
     EXPECT_EQ(DecodeChannel(*state, 127)[12], "C128");
+}
+
+// The highlighted row and CurrentRow always agree, so CH Del after a move
+// deletes the channel the user sees highlighted.
+TEST_F(ChannelEditorTest, TheHighlightFollowsTheMovedChannel)
+{
+    for (int n : {5, 6, 16, 17}) {
+        QStringList columns = withFrequencies(QStringLiteral("%1.00000").arg(100 + n),
+                                              QStringLiteral("%1.00000").arg(100 + n));
+        columns[11] = QStringLiteral("C%1").arg(n);
+        EncodeChannel(*state, n, texts(columns));
+    }
+    form->RefreshChannel();
+    const ChannelTexts six = gridRow(6);
+
+    selectCell(5, 3);
+    clickButton("CmdCHDown");
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(state->CurrentRow, 6);
+    EXPECT_EQ(form->TextMatrix(grid->Row(), 12), "C5");
+    clickButton("CmdCHUp");
+    clickButton("CmdCHUp");
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(form->TextMatrix(4, 12), "C5");
+    clickButton("CmdCHDel");
+    EXPECT_EQ(gridRow(4), ChannelTexts{});
+    EXPECT_EQ(gridRow(6), six);
+    EXPECT_EQ(grid->Row(), 4);
+
+    // A channel moved out of view takes the view with it.
+    const int lastShown = grid->rowAt(grid->viewport()->height() - 1) + 1;
+    ASSERT_GT(lastShown, 1);
+    ASSERT_LT(lastShown, 128);
+    selectCell(lastShown, 12);
+    clickButton("CmdCHDown");
+    EXPECT_EQ(grid->Row(), lastShown + 1);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(cellIndex(lastShown + 1, 12))));
 }
 
 TEST_F(ChannelEditorTest, AButtonClickCommitsTheOpenEditorFirst)

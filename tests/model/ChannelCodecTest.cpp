@@ -399,12 +399,9 @@ TEST(ChannelCodec, NormalizeFreqText)
                          Case{2, "", "446.0031", "446.00500"},
                          Case{5, "446.00625", "446.0031", "446.0031"},
                          Case{12, "", "x1", "x1"}}) {
-        ProgramState state;
-        state.CurrentRow = 9;
-        state.CurrentCol = c.col;
         FixedGrid grid;
         grid.receive = QString::fromLatin1(c.receive);
-        EXPECT_EQ(NormalizeFreqText(state, grid, QString::fromLatin1(c.typed)), c.result)
+        EXPECT_EQ(NormalizeFreqText(grid, 9, c.col, QString::fromLatin1(c.typed)), c.result)
             << "column " << c.col << " typed " << c.typed;
     }
 }
@@ -453,7 +450,5 @@ TEST(ImageGridTexts, ReadsTheImageWithoutTouchingTheState)
     setRecord(state, 3, kBusyChannel);
     EXPECT_EQ(grid.ReceiveText(3), "145.55000");
     // Used by NormalizeFreqText as the grid of the transmit column.
-    state.CurrentRow = 2;
-    state.CurrentCol = 2;
-    EXPECT_EQ(NormalizeFreqText(state, grid, "446.0031"), "446.00000");
+    EXPECT_EQ(NormalizeFreqText(grid, 2, 2, "446.0031"), "446.00000");
 }
