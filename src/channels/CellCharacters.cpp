@@ -1,10 +1,12 @@
 #include "channels/CellCharacters.h"
 
+#include "model/NameAlphabet.h"
+
 bool IsAliasCharacter(QChar ch)
 {
-    const char16_t c = ch.unicode();
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u' '
-        || c == u'*' || c == u'+' || c == u'-' || c == u'_';
+    // Lower-case letters are taken too: the alias is stored in upper case.
+    const QChar upper = (ch >= u'a' && ch <= u'z') ? QChar(ch.unicode() - u'a' + u'A') : ch;
+    return NameCodeOf(upper) != NameCodeEmpty;
 }
 
 bool IsFrequencyCharacter(QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'.'; }
