@@ -36,8 +36,9 @@ int main(int argc, char *argv[])
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
     const QString modalTool = QStringLiteral("miTestMode");
-    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miCH-Information"),
-                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish"), modalTool};
+    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miBatchEdit"),
+                                  QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
+                                  QStringLiteral("miEnglish"), modalTool};
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
                                                  "may be given more than once.")

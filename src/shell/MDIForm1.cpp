@@ -153,8 +153,7 @@ void MDIForm1::BuildCommandTable()
     for (int port = 1; port <= SerialPortCount; ++port) {
         commands_.insert(QStringLiteral("miPort%1").arg(port), Command{false, [this, port] { SelectPort(port); }});
     }
-    add("miBatchEdit", false,
-        [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::BatchEditName))); });
+    add("miBatchEdit", false, [this] { ToggleBatchEdit(); });
     add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
@@ -230,6 +229,25 @@ void MDIForm1::ToggleOptionalFeatures()
     setForm_ = new frmSet(state_);
     connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
     setForm_->ShowIn(*mdiArea_);
+}
+
+void MDIForm1::ToggleBatchEdit()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miBatchEdit");
+    if (bar_->IsChecked(band, tool)) {
+        if (batchForm_)
+            batchForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (!channelForm_)
+        return;
+    batchForm_ = new FrmBatch(state_, *channelForm_);
+    connect(batchForm_, &FrmBatch::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    batchForm_->ShowIn(*mdiArea_);
+    bar_->SetChecked(band, tool, true);
 }
 
 void MDIForm1::ShowChannelForm()
@@ -323,13 +341,6 @@ void MDIForm1::OpenMemoryMap()
             channelForm_->RefreshChannel();
     });
     memoryMap_->ShowIn(*mdiArea_);
-}
-
-void MDIForm1::NotAvailableYet(const QString &what)
-{
-    // Windows of later releases: say so instead of doing nothing.
-    QMessageBox::information(this, QStringLiteral("ZQ-P3"),
-                             LoadText(state_.LanguageIndex, TextId::NotAvailableYet).arg(what));
 }
 
 void MDIForm1::OpenDataFile(const QString &path)

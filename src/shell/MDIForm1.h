@@ -3,6 +3,7 @@
 #include "editors/ChannelForm.h"
 #include "editors/frmSet.h"
 #include "editors/frmMemoryMap.h"
+#include "editors/FrmBatch.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
@@ -80,6 +81,7 @@ private:
     void ChangeLanguage(int languageIndex);
     void ToggleChannelForm();
     void ToggleOptionalFeatures();
+    void ToggleBatchEdit();
     void ShowChannelForm();
     void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
                           Qt::KeyboardModifiers modifiers);
@@ -89,7 +91,6 @@ private:
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
-    void NotAvailableYet(const QString &what);
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;
@@ -101,6 +102,7 @@ private:
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<frmSet> setForm_; // the optional features window while it is open
     QPointer<frmMemoryMap> memoryMap_;
+    QPointer<FrmBatch> batchForm_; // the batch edit window while it is open
     std::unique_ptr<FileCommands> files_;
     struct Command {
         bool storesGridFirst = false;

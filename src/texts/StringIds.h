@@ -113,6 +113,30 @@ inline constexpr int BatchEditName = 1346;
 inline constexpr int OptionalFeaturesName = 1371;
 inline constexpr int TestModeName = 1403;
 
+// The batch channel edit window
+inline constexpr int All = 1244;
+inline constexpr int Rx = 1262;
+inline constexpr int Tx = 1263;
+inline constexpr int BatchApply = 1347;
+inline constexpr int BatchClose = 1348;
+inline constexpr int Area = 1351;
+inline constexpr int Channel = 1352;
+inline constexpr int From = 1353;
+inline constexpr int To = 1354;
+inline constexpr int Freq = 1355;
+inline constexpr int Incept = 1356;
+inline constexpr int Step = 1357;
+inline constexpr int Ascending = 1358;
+inline constexpr int Descending = 1359;
+inline constexpr int Default = 1360;
+inline constexpr int OffsetFreq = 1361;
+inline constexpr int Plus = 1362;
+inline constexpr int Minus = 1363;
+inline constexpr int DecodeTitle = 1364;
+inline constexpr int EncodeTitle = 1365;
+inline constexpr int Interval = 1366;
+inline constexpr int Random = 1367;
+
 // The memory map (rows of our own; its texts are the same in both languages)
 inline constexpr int MemoryMapCaption = 1690;
 inline constexpr int MemoryMapOk = 1691;

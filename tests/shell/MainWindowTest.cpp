@@ -364,33 +364,6 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_EQ(device, SerialPortDevice(1));
 }
 
-// The windows of later releases (batch edit) say so in a box that
-// names them in the current language; their tools stay unmarked.
-TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
-{
-    WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
-    MDIForm1 &window = Start();
-    QTest::mousePress(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(3, 3));
-    QTest::mouseRelease(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(3, 3));
-
-    auto said = [&](const std::function<void()> &command) {
-        QString caption, text;
-        WhenModal([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-            caption = box->windowTitle();
-            text = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        command();
-        EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
-        return text;
-    };
-    EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
-
-    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
-}
-
 // For each command: whether it stores the grid first, and how to close what
 // it opens.
 struct DispatchCase {
@@ -425,10 +398,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
         // The dispatcher does not store the grid, but the optional features
-        // window becomes the active child window and the channel editor,
-        // deactivated, stores its grid.
+        // window, like the batch edit window, becomes the active child window
+        // and the channel editor, deactivated, stores its grid.
         {"miProgram", "miFunctionSet", true, false},
-        {"miProgram", "miBatchEdit", false, true},
+        {"miProgram", "miBatchEdit", true, false},
         {"miSetup", "miTestMode", false, true},
     };
     for (const DispatchCase &c : cases) {
