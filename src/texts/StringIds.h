@@ -190,7 +190,6 @@ inline constexpr int StepReadSettings = 1633;
 inline constexpr int StepWrite = 1634;
 inline constexpr int StepOther = 1635;
 inline constexpr int HandshakeSettingIgnored = 1636;
-inline constexpr int NotAvailableYet = 1637;
 
 // Ours: channel lists as CSV and the printout (1750 ... 1779)
 inline constexpr int ExportChannels = 1750;
