@@ -36,9 +36,9 @@ int main(int argc, char *argv[])
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
     const QString modalTool = QStringLiteral("miTestMode");
-    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miBatchEdit"),
+    const QStringList showable = {QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
                                   QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
-                                  QStringLiteral("miEnglish"), modalTool};
+                                  QStringLiteral("miEnglish"),        modalTool};
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
                                                  "may be given more than once.")
@@ -48,8 +48,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption memoryMap(QStringLiteral("memory-map"),
                                        QStringLiteral("Open the memory map once the main window is up."));
     parser.addOption(memoryMap);
-    parser.addPositionalArgument(QStringLiteral("datafile"),
-                                 QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
+    parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
+                                 QStringLiteral("[datafile]"));
     parser.process(app);
     const QStringList tools = parser.values(show);
     for (const QString &tool : tools) {

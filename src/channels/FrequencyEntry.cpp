@@ -3,8 +3,8 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 
-FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid, int row,
-                                   int col, const QString &typed)
+FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid, int row, int col,
+                                   const QString &typed)
 {
     const double mhz = Val(typed);
     if (mhz > state.BandHigh)

@@ -15,5 +15,5 @@ struct FrequencyEntry {
     bool outOfRange = false;
 };
 
-FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid, int row,
-                                   int col, const QString &typed);
+FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid, int row, int col,
+                                   const QString &typed);

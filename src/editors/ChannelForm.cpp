@@ -25,8 +25,8 @@ namespace {
 using namespace ChannelColumn;
 
 // Column widths in twips, column 0 ... 12.
-constexpr std::array<int, ChannelSheet::Cols> kColumnTwips = {
-    600, 900, 900, 1150, 1150, 900, 900, 900, 1080, 900, 900, 900, 900};
+constexpr std::array<int, ChannelSheet::Cols> kColumnTwips = {600, 900,  900, 1150, 1150, 900, 900,
+                                                              900, 1080, 900, 900,  900,  900};
 constexpr int kRowTwips = 240;
 } // namespace
 

@@ -31,7 +31,6 @@ enum : int {
 };
 }
 
-
 // Index = grid column; [1 ... 12] are receive, transmit, decode, encode, power,
 // bandwidth, scan add, beat shift, busy lockout, VOX, option signalling, alias.
 // [0] is not used by the codec.

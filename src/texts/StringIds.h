@@ -60,9 +60,9 @@ inline constexpr int ChannelDelete = 1402;
 
 // The channel grid's column headers, columns 0 ... 12.
 inline constexpr std::array<int, 13> ChannelGridHeaders = {
-    HeaderChannel, HeaderReceive,   HeaderTransmit,    HeaderDecode, HeaderEncode,
-    HeaderPower,   HeaderBandwidth, HeaderScanAdd,     HeaderBeatShift,
-    HeaderBusyLockout, HeaderVox,   HeaderOption,      HeaderAlias};
+    HeaderChannel, HeaderReceive,   HeaderTransmit, HeaderDecode,    HeaderEncode,
+    HeaderPower,   HeaderBandwidth, HeaderScanAdd,  HeaderBeatShift, HeaderBusyLockout,
+    HeaderVox,     HeaderOption,    HeaderAlias};
 
 // Cell values
 inline constexpr int BeatShift = 1131;

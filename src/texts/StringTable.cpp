@@ -6,8 +6,7 @@
 
 namespace {
 
-struct StringRow
-{
+struct StringRow {
     int id;
     const char16_t *text;
 };
@@ -203,7 +202,9 @@ constexpr StringRow kRows[] = {
     {1633, u"the read of the settings rows (step %1)"},
     {1634, u"the write of 0x%1 (step %2)"},
     {1635, u"step %1"},
-    {1636, u"The setting \"%1\" is \"%2\", which is not six capital letters A-Z; the handshake \"%3\" is used instead."},
+    {1636,
+     u"The setting \"%1\" is \"%2\", which is not six capital letters A-Z; the handshake \"%3\" is used "
+     u"instead."},
 
     // Our own rows. The memory map is a maintenance window whose texts are
     // the same in both languages.
@@ -496,7 +497,7 @@ constexpr bool IdsAscending()
 {
     return std::adjacent_find(std::begin(kRows), std::end(kRows),
                               [](const StringRow &a, const StringRow &b) { return a.id >= b.id; })
-           == std::end(kRows);
+        == std::end(kRows);
 }
 static_assert(IdsAscending(), "string rows must be sorted by id without duplicates");
 
