@@ -1,5 +1,6 @@
 #include "model/ProgramState.h"
 #include "shell/MDIForm1.h"
+#include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQ-P3"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ZQ-P3 programming software"));
@@ -34,9 +36,9 @@ int main(int argc, char *argv[])
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
     const QString modalTool = QStringLiteral("miTestMode");
-    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miBatchEdit"),
+    const QStringList showable = {QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
                                   QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
-                                  QStringLiteral("miEnglish"), modalTool};
+                                  QStringLiteral("miEnglish"),        modalTool};
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
                                                  "may be given more than once.")
@@ -46,8 +48,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption memoryMap(QStringLiteral("memory-map"),
                                        QStringLiteral("Open the memory map once the main window is up."));
     parser.addOption(memoryMap);
-    parser.addPositionalArgument(QStringLiteral("datafile"),
-                                 QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
+    parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
+                                 QStringLiteral("[datafile]"));
     parser.process(app);
     const QStringList tools = parser.values(show);
     for (const QString &tool : tools) {

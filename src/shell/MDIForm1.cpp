@@ -12,6 +12,7 @@
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
+#include "shell/ProgramIcon.h"
 #include "settings/PersistedSettings.h"
 #include "settings/SettingsStore.h"
 #include "texts/StringIds.h"
@@ -46,8 +47,13 @@ QString withoutAccessKey(QString caption)
 MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), state_(state)
 {
     setObjectName(QStringLiteral("MDIForm1"));
+    setWindowIcon(ProgramIcon()); // before any child window, which takes it from here
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
+    // A child window larger than the workspace (the channel editor on an
+    // 800 x 600 screen) can be scrolled to all its parts.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     statusBar_ = new MainStatusBar(this);
     setStatusBar(statusBar_);
@@ -99,10 +105,7 @@ void MDIForm1::SizeAndCentre()
     move(area.center() - QPoint(width / 2, height / 2));
 }
 
-bool MDIForm1::CheckPort(int portNumber)
-{
-    return ProbeSerialPort(MSComm1, SerialPortDevice(portNumber));
-}
+bool MDIForm1::CheckPort(int portNumber) { return ProbeSerialPort(MSComm1, SerialPortDevice(portNumber)); }
 
 void MDIForm1::RefreshMainFace()
 {
@@ -121,8 +124,7 @@ void MDIForm1::RefreshMainFace()
     }
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), language == 0);
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese"), language != 0);
-    statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber),
-                             SerialPortDevice(state_.ComPortNumber));
+    statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber));
 }
 
 void MDIForm1::BuildCommandTable()
@@ -145,7 +147,8 @@ void MDIForm1::BuildCommandTable()
     add("miChinese", true, [this] { ChangeLanguage(1); });
     add("miEnglish", true, [this] { ChangeLanguage(0); });
     for (int port = 1; port <= SerialPortCount; ++port) {
-        commands_.insert(QStringLiteral("miPort%1").arg(port), Command{false, [this, port] { SelectPort(port); }});
+        commands_.insert(QStringLiteral("miPort%1").arg(port),
+                         Command{false, [this, port] { SelectPort(port); }});
     }
     add("miBatchEdit", false, [this] { ToggleBatchEdit(); });
     add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
@@ -239,7 +242,8 @@ void MDIForm1::ToggleBatchEdit()
     if (!channelForm_)
         return;
     batchForm_ = new FrmBatch(state_, *channelForm_);
-    connect(batchForm_, &FrmBatch::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    connect(batchForm_, &FrmBatch::Unloaded, this,
+            [this, band, tool] { bar_->SetChecked(band, tool, false); });
     batchForm_->ShowIn(*mdiArea_);
     bar_->SetChecked(band, tool, true);
 }
@@ -248,7 +252,12 @@ void MDIForm1::ShowChannelForm()
 {
     if (!channelSub_)
         return;
-    channelSub_->show();
+    // A window minimised before it was hidden comes back as a window, not as
+    // a title bar.
+    if (channelSub_->isMinimized())
+        channelSub_->showNormal();
+    else
+        channelSub_->show();
     channelForm_->show();
     mdiArea_->setActiveSubWindow(channelSub_);
 }
@@ -286,12 +295,15 @@ void MDIForm1::ShowTestMode()
 
 void MDIForm1::ShowModel()
 {
-    frmModel dialog(state_, [this] {
-        RefreshChannel();
-        bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), true);
-        ShowChannelForm();
-        setWindowTitle(state_.BuildTitle());
-    }, this);
+    frmModel dialog(
+        state_,
+        [this] {
+            RefreshChannel();
+            bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), true);
+            ShowChannelForm();
+            setWindowTitle(state_.BuildTitle());
+        },
+        this);
     dialog.exec();
 }
 
@@ -400,14 +412,16 @@ FileCommandUi::Answer MDIForm1::ShowMessage(const Message &message)
 
 namespace {
 // The common file dialog dlgFile, Qt's own so every desktop shows the same one.
-std::optional<QString> RunFileDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode acceptMode,
-                                     const QString &filter, const QString &presetName = {})
+std::optional<QString> RunFileDialog(QWidget *parent, const QString &title,
+                                     QFileDialog::AcceptMode acceptMode, const QString &filter,
+                                     const QString &presetName = {})
 {
     QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("dlgFile"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(acceptMode);
-    dialog.setFileMode(acceptMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(acceptMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     if (!presetName.isEmpty())
         dialog.selectFile(presetName);
@@ -421,14 +435,14 @@ std::optional<QString> MDIForm1::ChooseOpenFile(const QString &filter)
 {
     if (pendingOpenPath_)
         return pendingOpenPath_;
-    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::Open)), QFileDialog::AcceptOpen,
-                         filter);
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::Open)),
+                         QFileDialog::AcceptOpen, filter);
 }
 
 std::optional<QString> MDIForm1::ChooseSaveFile(const QString &presetName, const QString &filter)
 {
-    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::SaveAs)), QFileDialog::AcceptSave,
-                         filter, presetName);
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::SaveAs)),
+                         QFileDialog::AcceptSave, filter, presetName);
 }
 
 void MDIForm1::RefreshChannel()
@@ -448,7 +462,4 @@ void MDIForm1::RefreshChannel()
     channelForm_->RefreshChannel();
 }
 
-void MDIForm1::SetTitle(const QString &title)
-{
-    setWindowTitle(title);
-}
+void MDIForm1::SetTitle(const QString &title) { setWindowTitle(title); }

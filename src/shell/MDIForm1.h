@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-
 class CommandBar;
 class FileCommands;
 class MainStatusBar;
@@ -70,8 +69,7 @@ private:
     // FileCommandUi: the real message boxes and file dialogs.
     Answer ShowMessage(const Message &message) override;
     std::optional<QString> ChooseOpenFile(const QString &filter) override;
-    std::optional<QString> ChooseSaveFile(const QString &presetName,
-                                          const QString &filter) override;
+    std::optional<QString> ChooseSaveFile(const QString &presetName, const QString &filter) override;
     void RefreshChannel() override;
     void SetTitle(const QString &title) override;
 
@@ -83,8 +81,7 @@ private:
     void ToggleOptionalFeatures();
     void ToggleBatchEdit();
     void ShowChannelForm();
-    void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
-                          Qt::KeyboardModifiers modifiers);
+    void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void ShowClone(int direction);
     void ShowModel();
     void ShowTestMode();

@@ -60,9 +60,9 @@ inline constexpr int ChannelDelete = 1402;
 
 // The channel grid's column headers, columns 0 ... 12.
 inline constexpr std::array<int, 13> ChannelGridHeaders = {
-    HeaderChannel, HeaderReceive,   HeaderTransmit,    HeaderDecode, HeaderEncode,
-    HeaderPower,   HeaderBandwidth, HeaderScanAdd,     HeaderBeatShift,
-    HeaderBusyLockout, HeaderVox,   HeaderOption,      HeaderAlias};
+    HeaderChannel, HeaderReceive,   HeaderTransmit, HeaderDecode,    HeaderEncode,
+    HeaderPower,   HeaderBandwidth, HeaderScanAdd,  HeaderBeatShift, HeaderBusyLockout,
+    HeaderVox,     HeaderOption,    HeaderAlias};
 
 // Cell values
 inline constexpr int BeatShift = 1131;
@@ -190,7 +190,6 @@ inline constexpr int StepReadSettings = 1633;
 inline constexpr int StepWrite = 1634;
 inline constexpr int StepOther = 1635;
 inline constexpr int HandshakeSettingIgnored = 1636;
-inline constexpr int NotAvailableYet = 1637;
 
 // Ours: channel lists as CSV and the printout (1750 ... 1779)
 inline constexpr int ExportChannels = 1750;

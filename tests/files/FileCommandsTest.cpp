@@ -74,8 +74,6 @@ private:
     }
 };
 
-
-
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override

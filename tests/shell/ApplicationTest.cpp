@@ -78,7 +78,8 @@ TEST(Application, MemoryMapOptionOpensTheMapForThePicture)
     const QString withMap = folder.filePath(QStringLiteral("map.png"));
     QByteArray errors;
     ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), plain}, &errors), 0) << errors.toStdString();
-    ASSERT_EQ(RunApp(folder, {QStringLiteral("--memory-map"), QStringLiteral("--screenshot"), withMap}, &errors), 0)
+    ASSERT_EQ(
+        RunApp(folder, {QStringLiteral("--memory-map"), QStringLiteral("--screenshot"), withMap}, &errors), 0)
         << errors.toStdString();
 
     const QImage before(plain);
@@ -105,7 +106,8 @@ TEST(Application, TakesAScreenshotOfTheTestModeWindow)
                                QStringLiteral("--screenshot"), picture};
     QByteArray errors;
     ASSERT_EQ(RunApp(folder, testMode, &errors), 0) << errors.toStdString();
-    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), mainPicture}, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), mainPicture}, &errors), 0)
+        << errors.toStdString();
     const QImage shot(picture);
     const QImage mainShot(mainPicture);
     ASSERT_FALSE(shot.isNull());
@@ -158,7 +160,8 @@ TEST(Application, ShowClicksWindowToolsBeforeThePicture)
     QSettings stored(folder.filePath(QStringLiteral("config/ZQ-P3/zqp3.conf")), QSettings::IniFormat);
     EXPECT_EQ(stored.value(QStringLiteral("language")).toString(), QStringLiteral("1"));
 
-    auto refused = run({QStringLiteral("--show"), QStringLiteral("miExit"), QStringLiteral("--screenshot"), picture});
+    auto refused =
+        run({QStringLiteral("--show"), QStringLiteral("miExit"), QStringLiteral("--screenshot"), picture});
     EXPECT_EQ(refused->exitCode(), 1);
     EXPECT_TRUE(refused->readAllStandardError().contains("miBatchEdit"));
 }
