@@ -3,6 +3,7 @@
 #include "link/Handshake.h"
 #include "link/LinkFixtures.h"
 #include "model/ProgramState.h"
+#include "support/CliRun.h"
 #include "support/RadioSim.h"
 
 #include <QElapsedTimer>
@@ -18,37 +19,6 @@
 using namespace linktest;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString err;
-    qint64 elapsedMs = 0;
-};
-
-// The tool reads the per-user settings store; each run gets its own.
-QString &ConfigHome()
-{
-    static QTemporaryDir dir;
-    static QString path = dir.path();
-    return path;
-}
-
-CliRun RunCli(const QStringList &args)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", ConfigHome());
-    process.setProcessEnvironment(environment);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QStringLiteral(ZQP3_CLI_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(60000)) << "zqp3-cli did not end";
-    CliRun run;
-    run.elapsedMs = clock.elapsed();
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 bool WriteDataFile(const MemoryImage &image, const QString &path)
 {
@@ -237,7 +207,7 @@ TEST(CliClone, UsageInputAndPortErrors)
 
 TEST(CliClone, HandshakeLettersComeFromTheSettingsStore)
 {
-    const QString store = ConfigHome() + "/ZQ-P3/zqp3.conf";
+    const QString store = CliConfigHome() + "/ZQ-P3/zqp3.conf";
     struct Case {
         const char *setting;
         const char *radioExpects;

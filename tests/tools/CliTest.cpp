@@ -2,6 +2,7 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
+#include "support/CliRun.h"
 #include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +14,7 @@
 
 #include <unistd.h>
 
-QT_BEGIN_NAMESPACE
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZQP3_CLI_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -45,14 +25,14 @@ protected:
 
 TEST_F(CliTest, HelpAndUsageErrors)
 {
-    const CliRun help = cli({"--help"});
+    const CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char *command : {"encode", "decode", "channels"})
         EXPECT_TRUE(help.out.contains(QStringLiteral("  %1 ").arg(command))) << command;
 
     for (const char *command : {"encode", "decode", "channels"}) {
         SCOPED_TRACE(command);
-        const CliRun commandHelp = cli({command, "--help"});
+        const CliRun commandHelp = RunCli({command, "--help"});
         EXPECT_EQ(commandHelp.exitCode, 0);
         EXPECT_TRUE(commandHelp.out.startsWith(QStringLiteral("Usage: zqp3-cli %1 ").arg(command)));
         EXPECT_TRUE(commandHelp.err.isEmpty());
@@ -63,7 +43,7 @@ TEST_F(CliTest, HelpAndUsageErrors)
     };
     for (const QStringList &args : usageErrors) {
         SCOPED_TRACE(args.join(' ').toStdString());
-        const CliRun run = cli(args);
+        const CliRun run = RunCli(args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains("Usage: zqp3-cli"));
         EXPECT_TRUE(run.out.isEmpty());
@@ -73,7 +53,7 @@ TEST_F(CliTest, HelpAndUsageErrors)
 TEST_F(CliTest, EncodeAndDecodeRoundTrip)
 {
     writeAll(path("default.bin"), state.RadioImage.toByteArray());
-    const CliRun encode = cli({"encode", path("default.bin"), path("default.dat")});
+    const CliRun encode = RunCli({"encode", path("default.bin"), path("default.dat")});
     EXPECT_EQ(encode.exitCode, 0) << encode.err.toStdString();
     const QByteArray file = readAll(path("default.dat"));
     EXPECT_EQ(file.size(), 78);
@@ -84,8 +64,8 @@ TEST_F(CliTest, EncodeAndDecodeRoundTrip)
         image[at] = static_cast<uint8_t>(at * 7 + at / 256);
     writeAll(path("image.bin"), image.toByteArray());
     writeAll(path("out.bin"), QByteArray(9000, 'x')); // replaced whole
-    EXPECT_EQ(cli({"encode", path("image.bin"), path("image.dat")}).exitCode, 0);
-    EXPECT_EQ(cli({"decode", path("image.dat"), path("out.bin")}).exitCode, 0);
+    EXPECT_EQ(RunCli({"encode", path("image.bin"), path("image.dat")}).exitCode, 0);
+    EXPECT_EQ(RunCli({"decode", path("image.dat"), path("out.bin")}).exitCode, 0);
     EXPECT_EQ(readAll(path("out.bin")), image.toByteArray());
 }
 
@@ -127,7 +107,7 @@ TEST_F(CliTest, InvalidInputsAndIoErrors)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = cli(c.args);
+        const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
@@ -161,7 +141,7 @@ TEST_F(CliTest, ChannelsAsCsv)
     EncodeChannel(state, 128, last);
     writeAll(path("two.dat"), *datafile::EncodeImage(state.RadioImage));
 
-    const CliRun run = cli({"channels", path("two.dat")});
+    const CliRun run = RunCli({"channels", path("two.dat")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 130); // header, 128 channels, nothing after the last newline

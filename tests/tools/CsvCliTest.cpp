@@ -9,10 +9,6 @@
 
 #include <QTemporaryDir>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 class CsvCli : public ::testing::Test {
@@ -52,7 +48,7 @@ TEST_F(CsvCli, ExportToAFileOrStdout)
 
     const CliRun toStdout = RunCli({"export-csv", path("base.dat"), "-"});
     EXPECT_EQ(toStdout.exitCode, 0);
-    EXPECT_EQ(toStdout.out, ExportChannelCsv(state_.RadioImage));
+    EXPECT_EQ(toStdout.out.toUtf8(), ExportChannelCsv(state_.RadioImage));
 }
 
 TEST_F(CsvCli, ImportWritesTheDataFileAndListsTheChangesMade)

@@ -1,5 +1,6 @@
 #include "files/DataFile.h"
 #include "model/ProgramState.h"
+#include "support/CliRun.h"
 #include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -7,27 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZQP3_CLI_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString Lines(const QStringList &lines) { return lines.join('\n') + '\n'; }
 
@@ -64,7 +45,7 @@ protected:
 
 TEST_F(OptionsCli, PrintsWhatTheWindowShows)
 {
-    const CliRun defaults = cli({"options", DataFile("default.dat", state.RadioImage)});
+    const CliRun defaults = RunCli({"options", DataFile("default.dat", state.RadioImage)});
     EXPECT_EQ(defaults.exitCode, 0) << defaults.err.toStdString();
     EXPECT_EQ(defaults.out,
               Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
@@ -72,7 +53,7 @@ TEST_F(OptionsCli, PrintsWhatTheWindowShows)
                      "vox-inhibit-rx=on"}));
     EXPECT_TRUE(defaults.err.isEmpty());
 
-    const CliRun allFF = cli({"options", DataFile("ff.dat", WithRow233OfFF())});
+    const CliRun allFF = RunCli({"options", DataFile("ff.dat", WithRow233OfFF())});
     EXPECT_EQ(allFF.exitCode, 0);
     EXPECT_EQ(allFF.out,
               Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
@@ -84,7 +65,7 @@ TEST_F(OptionsCli, PrintsWhatTheWindowShows)
 TEST_F(OptionsCli, NothingNamedStoresWhatTheWindowShowed)
 {
     const MemoryImage input = WithRow233OfFF();
-    const CliRun run = cli({"set-options", DataFile("ff.dat", input), path("out.dat")});
+    const CliRun run = RunCli({"set-options", DataFile("ff.dat", input), path("out.dat")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 
@@ -101,15 +82,16 @@ TEST_F(OptionsCli, NothingNamedStoresWhatTheWindowShowed)
 
     // On the default image, whose rows agree and whose fields are in range,
     // nothing changes.
-    ASSERT_EQ(cli({"set-options", DataFile("default.dat", state.RadioImage), path("same.dat")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"set-options", DataFile("default.dat", state.RadioImage), path("same.dat")}).exitCode,
+              0);
     EXPECT_EQ(ReadBack(path("same.dat")), state.RadioImage);
 }
 
 TEST_F(OptionsCli, NamedSettingsAreChangedAndTheRestKept)
 {
     const QString input = DataFile("ff.dat", WithRow233OfFF());
-    const CliRun run = cli({"set-options", input, path("out.dat"), "roger=on", "vox-inhibit-rx=on", "tot=off",
-                            "APO=7", "work-mode=channel", "vox-delay=4"});
+    const CliRun run = RunCli({"set-options", input, path("out.dat"), "roger=on", "vox-inhibit-rx=on",
+                               "tot=off", "APO=7", "work-mode=channel", "vox-delay=4"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const MemoryImage out = ReadBack(path("out.dat"));
     EXPECT_EQ(out.at(233, 10), 0xDB); // roger tone On clears bit 2, VOX inhibit checked clears bit 5
@@ -119,15 +101,15 @@ TEST_F(OptionsCli, NamedSettingsAreChangedAndTheRestKept)
     for (int col = 5; col <= 11; ++col)
         EXPECT_EQ(out.at(235, col), out.at(233, col)) << col;
 
-    const CliRun shown = cli({"options", path("out.dat")});
+    const CliRun shown = RunCli({"options", path("out.dat")});
     EXPECT_EQ(shown.out,
               Lines({"squelch=2", "battery-save=on", "tot=off", "scan-mode=time", "beep=on", "roger=on",
                      "apo=7", "work-mode=channel", "vox-gain=3", "vox-delay=4", "channel-display=frequency",
                      "vox-inhibit-rx=on"}));
 
     // OUT.dat may be IN.dat.
-    ASSERT_EQ(cli({"set-options", input, input, "squelch=9", "beep=off"}).exitCode, 0);
-    EXPECT_TRUE(cli({"options", input})
+    ASSERT_EQ(RunCli({"set-options", input, input, "squelch=9", "beep=off"}).exitCode, 0);
+    EXPECT_TRUE(RunCli({"options", input})
                     .out.startsWith("squelch=9\nbattery-save=on\ntot=3\nscan-mode=time\nbeep=off\n"));
 }
 
@@ -150,7 +132,7 @@ TEST_F(OptionsCli, AWrongWordWritesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.words.join(' ').toStdString());
         for (const QString &out : {existing, path("new.dat")}) {
-            const CliRun run = cli(QStringList{"set-options", input, out} + c.words);
+            const CliRun run = RunCli(QStringList{"set-options", input, out} + c.words);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(run.err.startsWith(QStringLiteral("zqp3-cli set-options: ") + c.message))
                 << run.err.toStdString();
@@ -182,7 +164,7 @@ TEST_F(OptionsCli, UsageAndFileErrors)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const CliRun run = cli(c.args);
+        const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.errStart))) << run.err.toStdString();
         EXPECT_FALSE(run.err.isEmpty());
@@ -191,11 +173,11 @@ TEST_F(OptionsCli, UsageAndFileErrors)
     EXPECT_FALSE(QFile::exists(path("out.dat")));
 
     for (const char *command : {"options", "set-options"}) {
-        const CliRun help = cli({command, "--help"});
+        const CliRun help = RunCli({command, "--help"});
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: zqp3-cli %1 ").arg(command)));
         EXPECT_TRUE(help.out.contains("  vox-inhibit-rx=off|on\n"));
-        EXPECT_TRUE(cli({"--help"}).out.contains(QStringLiteral("  %1 ").arg(command)));
+        EXPECT_TRUE(RunCli({"--help"}).out.contains(QStringLiteral("  %1 ").arg(command)));
     }
 }
 
