@@ -173,20 +173,7 @@ void CloneSession::onReadyRead()
     if (diagnosticMode_)
         logBytes(QStringLiteral("RADIO: "), received);
     if (!wait.complete) {
-        if (received.size() < wait.awaited)
-            failExchange(Failure::IncompleteAnswer,
-                         text(TextId::LinkIncompleteAnswer)
-                             .arg(describeStep(step_))
-                             .arg(received.size())
-                             .arg(wait.awaited)
-                             .arg(RadioLine::AnswerCompleteLimitMs));
-        else
-            failExchange(Failure::IncompleteAnswer,
-                         text(TextId::LinkStillArriving)
-                             .arg(describeStep(step_))
-                             .arg(RadioLine::AnswerCompleteLimitMs)
-                             .arg(received.size())
-                             .arg(wait.awaited));
+        failExchange(Failure::IncompleteAnswer, line_.incompleteReason(wait, describeStep(step_)));
         return;
     }
     const QByteArray answer = received.right(expectedLength_);

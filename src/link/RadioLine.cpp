@@ -144,3 +144,18 @@ void RadioLine::closeBrokenPort()
     port_.clearError();
     emit broken(brokenMessage_);
 }
+
+QString RadioLine::incompleteReason(const Answer &answer, const QString &what) const
+{
+    if (answer.received.size() < answer.awaited)
+        return LoadText(languageIndex_, TextId::LinkIncompleteAnswer)
+            .arg(what)
+            .arg(answer.received.size())
+            .arg(answer.awaited)
+            .arg(AnswerCompleteLimitMs);
+    return LoadText(languageIndex_, TextId::LinkStillArriving)
+        .arg(what)
+        .arg(AnswerCompleteLimitMs)
+        .arg(answer.received.size())
+        .arg(answer.awaited);
+}

@@ -60,6 +60,9 @@ public:
     // start like the frame), for at most AnswerCompleteLimitMs. Not complete
     // when the time ran out or the port broke meanwhile.
     Answer awaitAnswer(int expectedLength);
+    // Why an answer that is not complete was refused, in the line's language;
+    // `what` names the exchange ("the handshake (step 0)").
+    QString incompleteReason(const Answer &answer, const QString &what) const;
 
     // For the clone's diagnostic log.
     qint64 bytesWaiting() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }

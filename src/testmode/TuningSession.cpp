@@ -156,21 +156,7 @@ void TuningSession::onReadyRead()
         return;
     }
     if (!wait.complete) {
-        if (wait.received.size() < wait.awaited)
-            failExchange(Failure::IncompleteAnswer,
-                         QStringLiteral("incomplete answer to %1: %2 of %3 bytes after %4 ms")
-                             .arg(describeFrame())
-                             .arg(wait.received.size())
-                             .arg(wait.awaited)
-                             .arg(RadioLine::AnswerCompleteLimitMs));
-        else
-            failExchange(Failure::IncompleteAnswer,
-                         QStringLiteral("the answer to %1 was still arriving after %2 ms (%3 bytes "
-                                        "where %4 were awaited)")
-                             .arg(describeFrame())
-                             .arg(RadioLine::AnswerCompleteLimitMs)
-                             .arg(wait.received.size())
-                             .arg(wait.awaited));
+        failExchange(Failure::IncompleteAnswer, line_.incompleteReason(wait, describeFrame()));
         return;
     }
     const QByteArray answer = wait.received.right(expectedLength_);
