@@ -117,4 +117,27 @@ inline constexpr int TestModeName = 1403;
 inline constexpr int ModelInformation = 1368;
 inline constexpr int ModelLabel = 1369;
 inline constexpr int FrequencyLabel = 1370;
+
+// Ours (1780 ... 1819): the safety net - the Edit menu, undo steps, backups,
+// recovery and recent files.
+inline constexpr int MenuEdit = 1011; // shipped "&Edit"
+inline constexpr int UndoStepCommand = 1780;
+inline constexpr int RedoStepCommand = 1781;
+inline constexpr int UndoCommand = 1782;
+inline constexpr int RedoCommand = 1783;
+inline constexpr int StepEditChannel = 1784;
+inline constexpr int StepMoveChannelUp = 1785;
+inline constexpr int StepMoveChannelDown = 1786;
+inline constexpr int StepDeleteChannel = 1787;
+inline constexpr int StepOpenFile = 1788;
+inline constexpr int StepChannelEdits = 1789;
+inline constexpr int StepRecover = 1790;
+inline constexpr int OpenBackupCommand = 1791;
+inline constexpr int BackupFailed = 1792;
+inline constexpr int RecoveryFailed = 1793;
+inline constexpr int OfferRecovery = 1794;
+inline constexpr int RecentFileMissing = 1795;
+inline constexpr int StepChangeModel = 1796;
+inline constexpr int StepNew = 1112;  // shipped "New"
+inline constexpr int StepRead = 1246; // shipped "Read data from radio"
 } // namespace TextId
