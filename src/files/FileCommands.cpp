@@ -24,15 +24,16 @@ FileCommands::FileCommands(ProgramState &state, FileCommandUi &ui)
 {
 }
 
-void FileCommands::FileNew()
+bool FileCommands::FileNew()
 {
     const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(TextId::AllDataCleared), kAlertCaption,
                                                Ui::Icon::Exclamation, Ui::Buttons::OkCancel,
                                                Ui::Answer::Cancel});
     if (answer != Ui::Answer::Ok)
-        return;
+        return false;
     state_.BuildDefaultImage();
     ui_.RefreshChannel();
+    return true;
 }
 
 void FileCommands::FileOpen()
@@ -75,6 +76,7 @@ void FileCommands::FileOpen()
     state_.TakeBaseline();
     state_.CurrentFileName = *path;
     ui_.SetTitle(state_.BuildTitle());
+    ui_.FileOpened(*path);
 }
 
 void FileCommands::FileSave()
@@ -103,5 +105,6 @@ bool FileCommands::WriteDataFile()
         return false;
     }
     ui_.SetTitle(state_.BuildTitle());
+    ui_.FileWritten(state_.CurrentFileName);
     return true;
 }
