@@ -69,6 +69,12 @@ void ChannelSheet::Load(ProgramState &state)
 void ChannelSheet::Store(ProgramState &state) const
 {
     for (int row = 1; row <= ProgramState::ChannelMax; ++row)
+        StoreRow(state, row);
+}
+
+void ChannelSheet::StoreRow(ProgramState &state, int row) const
+{
+    if (IsChannelRow(row))
         EncodeChannel(state, row, cells_[static_cast<size_t>(row)]);
 }
 

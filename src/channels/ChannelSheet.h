@@ -42,6 +42,8 @@ public:
     void Load(ProgramState &state);
     // Every channel row into the image, in ascending row order.
     void Store(ProgramState &state) const;
+    // One channel row into the image, exactly as Store stores it.
+    void StoreRow(ProgramState &state, int row) const;
 
     // The commit of a text cell (columns 1, 2, 12) at state.CurrentRow /
     // state.CurrentCol. A frequency text must already be range-checked and

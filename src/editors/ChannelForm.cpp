@@ -6,6 +6,7 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
+#include "texts/StringIds.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -270,6 +271,12 @@ void ChannelForm::SetTextMatrix(int row, int col, const QString &text)
     sheet_->SetTextMatrix(row, col, text);
 }
 
+void ChannelForm::StoreRows(const QList<int> &rows)
+{
+    for (int row : rows)
+        sheet_->StoreRow(state_, row);
+}
+
 // ---- grid events -----------------------------------------------------------
 
 void ChannelForm::OnCurrentCellChanged(int row, int col)
@@ -412,11 +419,14 @@ void ChannelForm::CommitTextEditor(bool focusGrid)
         if (entry.outOfRange)
             QMessageBox::warning(this, QStringLiteral("ZQ-P3"), state_.LoadText(1321));
     }
+    const ChannelTexts before = sheet_->RowTexts(editRow_);
     sheet_->CommitText(state_, text);
     if (state_.CurrentRow == editRow_ && state_.CurrentCol == editCol_) {
         state_.CurrentRow = savedRow;
         state_.CurrentCol = savedCol;
     }
+    if (sheet_->RowTexts(editRow_) != before)
+        emit RowsEdited(TextId::StepEditChannel, editRow_, {editRow_});
 }
 
 void ChannelForm::CancelTextEditor()
@@ -450,7 +460,10 @@ void ChannelForm::CommitCombo(bool focusGrid)
         ChannelGrid_->setFocus(Qt::OtherFocusReason);
     combo->hidePopup();
     combo->hide();
+    const QString before = sheet_->TextMatrix(editRow_, editCol_);
     sheet_->SetTextMatrix(editRow_, editCol_, combo->currentText());
+    if (sheet_->TextMatrix(editRow_, editCol_) != before)
+        emit RowsEdited(TextId::StepEditChannel, editRow_, {editRow_});
 }
 
 bool ChannelForm::TextEditorKey(QKeyEvent *key)
@@ -517,8 +530,11 @@ void ChannelForm::CmdCHUpClick()
     const int row = state_.CurrentRow;
     if (row < 2 || row > state_.ChannelCount)
         return;
+    const bool differ = sheet_->RowTexts(row) != sheet_->RowTexts(row - 1);
     sheet_->SwapRows(row, row - 1);
     state_.CurrentRow = row - 1;
+    if (differ)
+        emit RowsEdited(TextId::StepMoveChannelUp, row, {row - 1, row});
 }
 
 void ChannelForm::CmdCHDownClick()
@@ -526,8 +542,11 @@ void ChannelForm::CmdCHDownClick()
     const int row = state_.CurrentRow;
     if (row < 1 || row >= state_.ChannelCount)
         return;
+    const bool differ = sheet_->RowTexts(row) != sheet_->RowTexts(row + 1);
     sheet_->SwapRows(row, row + 1);
     state_.CurrentRow = row + 1;
+    if (differ)
+        emit RowsEdited(TextId::StepMoveChannelDown, row, {row, row + 1});
 }
 
 void ChannelForm::CmdCHDelClick()
@@ -535,7 +554,10 @@ void ChannelForm::CmdCHDelClick()
     const int row = state_.CurrentRow;
     if (row < 1 || row > state_.ChannelCount)
         return;
+    const ChannelTexts before = sheet_->RowTexts(row);
     sheet_->ClearRow(row);
+    if (sheet_->RowTexts(row) != before)
+        emit RowsEdited(TextId::StepDeleteChannel, row, {row});
 }
 
 // ---- window events ---------------------------------------------------------
