@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 RecoveryFolder::RecoveryFolder(QString path) : path_(std::move(path)) { }
 
@@ -34,7 +37,7 @@ bool RecoveryFolder::Acquire()
         error_ = QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(path_));
         return false;
     }
-    for (int slot = 1; slot <= Slots; ++slot) {
+    for (int slot = 1; slot <= MaxSlots; ++slot) {
         if (QFile::exists(FileOf(slot, "dat")))
             continue;
         if (auto lock = TryLock(slot)) {
@@ -48,7 +51,7 @@ bool RecoveryFolder::Acquire()
         }
     }
     error_ = QStringLiteral("all %1 recovery slots in %2 are taken")
-                 .arg(Slots)
+                 .arg(MaxSlots)
                  .arg(QDir::toNativeSeparators(path_));
     return false;
 }
@@ -78,8 +81,16 @@ bool RecoveryFolder::Exists() const { return HasSlot() && QFile::exists(FileOf(s
 
 void RecoveryFolder::HandleAbandoned(const std::function<bool(const Contents &)> &handle)
 {
-    for (int slot = 1; slot <= Slots; ++slot) {
-        if (slot == slot_ || !QFile::exists(FileOf(slot, "dat")))
+    static const QRegularExpression pattern(QStringLiteral("^recovery-(\\d+)\\.dat$"));
+    QList<int> numbers;
+    for (const QString &name : QDir(path_).entryList({QStringLiteral("recovery-*.dat")}, QDir::Files)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch())
+            numbers.append(match.captured(1).toInt());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (const int slot : std::as_const(numbers)) {
+        if (slot == slot_)
             continue;
         const std::unique_ptr<QLockFile> lock = TryLock(slot);
         if (!lock)

@@ -11,7 +11,7 @@
 class QLockFile;
 
 // The recovery files of running and ended sessions. Each running program
-// holds one of Slots numbered slots under a lock file ("recovery-N.lock") and
+// holds a numbered slot under a lock file ("recovery-N.lock") and
 // keeps its unsaved changes there: the image as a data file
 // ("recovery-N.dat") and the name of its data file ("recovery-N.name"), both
 // replaced atomically. A slot whose lock no process holds (the program ended,
@@ -19,7 +19,9 @@ class QLockFile;
 // back.
 class RecoveryFolder {
 public:
-    static constexpr int Slots = 8;
+    // More slots than programs ever run at once, or ended without their
+    // changes being offered back.
+    static constexpr int MaxSlots = 1000;
 
     struct Contents {
         MemoryImage image;
@@ -33,8 +35,8 @@ public:
 
     QString path() const { return path_; }
 
-    // Takes the first slot no other process holds and that holds no changes
-    // of an ended session. Returns false (with the reason in error()) when
+    // Takes the lowest-numbered slot no other process holds and that holds no
+    // changes of an ended session. Returns false (with the reason in error()) when
     // none can be taken; Write then fails too.
     bool Acquire();
     bool HasSlot() const { return slot_ > 0; }
