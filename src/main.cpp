@@ -1,17 +1,50 @@
+#include "editors/ChannelForm.h"
+#include "editors/ChannelGrid.h"
 #include "model/ProgramState.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
 
-// zqp3 [DATAFILE] [--screenshot FILE.png]
+namespace {
+
+// Types text into the channel editor as from the keyboard: the first key goes
+// to the channel grid, each further key to whatever has the window's focus
+// then (the cell editor the grid opened). A line break, or the two characters
+// "\n", is Enter.
+void TypeKeys(MDIForm1 &window, QString text)
+{
+    if (!window.channelForm())
+        return;
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    window.channelForm()->grid()->setFocus();
+    for (const QChar ch : text) {
+        QWidget *target = window.focusWidget() ? window.focusWidget() : window.channelForm()->grid();
+        const bool enter = ch == QLatin1Char('\n');
+        // Qt's key codes of the printable ASCII characters are their upper-case codes.
+        const int key = enter ? int(Qt::Key_Return) : int(ch.toUpper().unicode());
+        const QString keyText = enter ? QStringLiteral("\r") : QString(ch);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+} // namespace
+
+// zqp3 [DATAFILE] [--keys TEXT] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
+//   --keys        after start-up, types TEXT into the channel editor.
 //   --screenshot  after start-up, saves a picture of the main window to FILE
 //                 and ends the program (used to make the pictures in docs/).
+// Unsaved changes of an earlier session are offered back at start, except
+// when taking a screenshot.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -25,16 +58,25 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
-    parser.addPositionalArgument(QStringLiteral("datafile"),
-                                 QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
+    const QCommandLineOption keys(QStringLiteral("keys"),
+                                  QStringLiteral("After start-up, type <text> into the channel editor as "
+                                                 "from the keyboard (\\n is Enter)."),
+                                  QStringLiteral("text"));
+    parser.addOption(keys);
+    parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
+                                 QStringLiteral("[datafile]"));
     parser.process(app);
 
     ProgramState state;
     MDIForm1 window(state);
     window.show();
+    if (!parser.isSet(screenshot))
+        window.OfferRecovery();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
+    if (parser.isSet(keys))
+        TypeKeys(window, parser.value(keys));
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);

@@ -2,6 +2,7 @@
 
 #include "editors/ChannelForm.h"
 #include "files/FileCommands.h"
+#include "history/DataFolder.h"
 #include "link/PortProbe.h"
 #include "clonewindow/frmClone.h"
 #include "link/SerialPortNames.h"
@@ -9,6 +10,7 @@
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
+#include "shell/SafetyNetMenu.h"
 #include "settings/PersistedSettings.h"
 #include "settings/SettingsStore.h"
 #include "texts/StringIds.h"
@@ -18,8 +20,10 @@
 #include "shell/frmPreview.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,6 +76,10 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     state_.TakeBaseline();
     // 9: the channel editor, built on its first refresh.
     files_ = std::make_unique<FileCommands>(state_, static_cast<FileCommandUi &>(*this));
+    safety_ = std::make_unique<SafetyNetMenu>(state_, *bar_, *this, AppDataFolder(), [this] {
+        RefreshChannel();
+        setWindowTitle(state_.BuildTitle());
+    });
     BuildCommandTable();
     RefreshChannel();
     // 10, 11
@@ -79,6 +87,8 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     bar_->SetVisible(QStringLiteral("miSetup"), QStringLiteral("miTestMode"), false);
     bar_->SetVisible(QStringLiteral("miSetup"), QStringLiteral("miSeparator"), false);
     setWindowTitle(state_.BuildTitle());
+    // Undo starts here; the recent files and the recovery slot are taken.
+    safety_->net().Start();
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -119,6 +129,8 @@ void MDIForm1::RefreshMainFace()
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese"), language != 0);
     statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber),
                              SerialPortDevice(state_.ComPortNumber));
+    if (safety_)
+        safety_->RefreshTools(); // Undo, Redo and the recent files
 }
 
 void MDIForm1::BuildCommandTable()
@@ -128,8 +140,23 @@ void MDIForm1::BuildCommandTable()
     auto add = [this](const char *tool, bool storesGridFirst, std::function<void()> run) {
         commands_.insert(QString::fromLatin1(tool), Command{storesGridFirst, std::move(run)});
     };
-    add("miNew", false, [this] { files_->FileNew(); });
-    add("miOpen", true, [this] { files_->FileOpen(); });
+    add("miNew", false, [this] {
+        if (files_->FileNew()) {
+            safety_->net().ImageCleared();
+            RecordStep(TextId::StepNew);
+        }
+    });
+    add("miOpen", true, [this] {
+        files_->FileOpen();
+        RecordOpenStep();
+    });
+    add("miOpenBackup", true, [this] { OpenBackup(); });
+    for (int index = 0; index < RecentFiles::Max; ++index) {
+        commands_.insert(QStringLiteral("miRecent%1").arg(index + 1),
+                         Command{true, [this, index] { OpenRecent(index); }});
+    }
+    add("miUndo", false, [this] { safety_->net().Undo(); });
+    add("miRedo", false, [this] { safety_->net().Redo(); });
     add("miSave", true, [this] { files_->FileSave(); });
     add("miSaveAs", true, [this] { files_->FileSaveAs(); });
     add("miPrint", true, [] {}); // storing the grid is all that printing does
@@ -157,13 +184,18 @@ void MDIForm1::ToolClick(const QString &tool)
     const bool known = command != commands_.constEnd();
     if (channelForm_) {
         channelForm_->TransferFocus();
-        if (known && command->storesGridFirst)
+        if (known && command->storesGridFirst) {
             channelForm_->SaveCHData();
+            RecordStep(TextId::StepChannelEdits);
+        }
     }
-    if (known)
-        command->run();
-    else
+    if (!known) {
         close(); // miExit, and any tool this dispatcher does not know
+        return;
+    }
+    command->run();
+    // Whatever else a command changed in the image becomes a step as well.
+    RecordStep(TextId::StepChannelEdits);
 }
 
 void MDIForm1::SelectPort(int portNumber)
@@ -226,12 +258,21 @@ void MDIForm1::OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons
 void MDIForm1::ShowClone(int direction)
 {
     state_.CloneDirection = direction;
+    if (direction == CloneWrite)
+        safety_->net().BeforeWrite();
     frmClone dialog(state_, direction, channelForm_.data(), SerialPortDevice(state_.ComPortNumber), this);
     connect(&dialog, &frmClone::readRefresh, this, [this] {
         RefreshChannel();
         setWindowTitle(state_.BuildTitle());
     });
+    bool completed = false;
+    connect(&dialog.session(), &CloneSession::completed, this, [&completed] { completed = true; });
     dialog.exec();
+    if (direction == CloneRead) {
+        RecordStep(TextId::StepRead);
+        if (completed)
+            safety_->net().ReadCompleted();
+    }
 }
 
 void MDIForm1::ShowModel()
@@ -243,6 +284,7 @@ void MDIForm1::ShowModel()
         setWindowTitle(state_.BuildTitle());
     }, this);
     dialog.exec();
+    RecordStep(TextId::StepChangeModel);
 }
 
 void MDIForm1::ShowAbout()
@@ -269,6 +311,38 @@ void MDIForm1::OpenDataFile(const QString &path)
     pendingOpenPath_ = path;
     files_->FileOpen();
     pendingOpenPath_.reset();
+    RecordOpenStep();
+}
+
+void MDIForm1::OfferRecovery()
+{
+    safety_->net().OfferRecovery();
+}
+
+void MDIForm1::RecordStep(int textId, const QString &argument)
+{
+    safety_->net().RecordStep({textId, argument});
+}
+
+void MDIForm1::RecordOpenStep()
+{
+    RecordStep(TextId::StepOpenFile, QFileInfo(state_.CurrentFileName).fileName());
+}
+
+void MDIForm1::OpenBackup()
+{
+    // The Open dialog starts in the backups folder.
+    openFolder_ = safety_->net().BackupsFolder();
+    QDir().mkpath(*openFolder_);
+    files_->FileOpen();
+    openFolder_.reset();
+    RecordOpenStep();
+}
+
+void MDIForm1::OpenRecent(int index)
+{
+    if (const std::optional<QString> path = safety_->net().RecentFile(index))
+        OpenDataFile(*path);
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event)
@@ -277,6 +351,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         auto settings = OpenSettings();
         StorePersistedSettings(state_, *settings);
     }
+    safety_->net().Exit(); // unsaved changes stay for the next start
     if (channelForm_)
         channelForm_->Unload();
     mdiArea_->closeAllSubWindows();
@@ -331,7 +406,8 @@ FileCommandUi::Answer MDIForm1::ShowMessage(const Message &message)
 namespace {
 // The common file dialog dlgFile, Qt's own so every desktop shows the same one.
 std::optional<QString> RunFileDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode acceptMode,
-                                     const QString &filter, const QString &presetName = {})
+                                     const QString &filter, const QString &presetName = {},
+                                     const QString &folder = {})
 {
     QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("dlgFile"));
@@ -339,6 +415,8 @@ std::optional<QString> RunFileDialog(QWidget *parent, const QString &title, QFil
     dialog.setAcceptMode(acceptMode);
     dialog.setFileMode(acceptMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (!presetName.isEmpty())
         dialog.selectFile(presetName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -352,7 +430,7 @@ std::optional<QString> MDIForm1::ChooseOpenFile(const QString &filter)
     if (pendingOpenPath_)
         return pendingOpenPath_;
     return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::Open)), QFileDialog::AcceptOpen,
-                         filter);
+                         filter, {}, openFolder_.value_or(QString()));
 }
 
 std::optional<QString> MDIForm1::ChooseSaveFile(const QString &presetName, const QString &filter)
@@ -369,6 +447,13 @@ void MDIForm1::RefreshChannel()
         connect(channelForm_, &ChannelForm::Hidden, this, [this] {
             bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
         });
+        // A committed cell, a move or a delete reaches the image at once, as
+        // one undoable step.
+        connect(channelForm_, &ChannelForm::RowsEdited, this,
+                [this](int textId, int channel, const QList<int> &rows) {
+                    channelForm_->StoreRows(rows);
+                    RecordStep(textId, QString::number(channel));
+                });
         connect(channelForm_, &ChannelForm::MemoryMapRequested, this,
                 [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::MemoryMapCommand))); });
         channelForm_->RefreshChannel();
@@ -381,4 +466,14 @@ void MDIForm1::RefreshChannel()
 void MDIForm1::SetTitle(const QString &title)
 {
     setWindowTitle(title);
+}
+
+void MDIForm1::FileOpened(const QString &path)
+{
+    safety_->net().FileOpened(path);
+}
+
+void MDIForm1::FileWritten(const QString &path)
+{
+    safety_->net().FileWritten(path);
 }
