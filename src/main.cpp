@@ -38,9 +38,13 @@ void TypeKeys(MDIForm1 &window, QString text)
 
 } // namespace
 
-// zqp3 [DATAFILE] [--keys TEXT] [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
-//   --keys        after start-up, types TEXT into the channel editor.
+//   --show        after start-up, clicks the command tool TOOL (a child window
+//                 or a language), in the order given.
+//   --memory-map  then opens the memory map (which otherwise only the channel
+//                 editor's hidden maintenance gesture reaches).
+//   --keys        then types TEXT into the channel editor.
 //   --screenshot  after start-up, saves a picture of the main window to FILE
 //                 and ends the program (used to make the pictures in docs/).
 // Unsaved changes of an earlier session are offered back at start, except
@@ -58,14 +62,34 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    // Tools that open no modal dialog, so a picture can follow.
+    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miCH-Information"),
+                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish")};
+    const QCommandLineOption show(QStringLiteral("show"),
+                                  QStringLiteral("After start-up, click the tool <tool> (one of %1); "
+                                                 "may be given more than once.")
+                                      .arg(showable.join(QStringLiteral(", "))),
+                                  QStringLiteral("tool"));
+    parser.addOption(show);
+    const QCommandLineOption memoryMap(QStringLiteral("memory-map"),
+                                       QStringLiteral("Open the memory map once the main window is up."));
+    parser.addOption(memoryMap);
     const QCommandLineOption keys(QStringLiteral("keys"),
                                   QStringLiteral("After start-up, type <text> into the channel editor as "
                                                  "from the keyboard (\\n is Enter)."),
                                   QStringLiteral("text"));
     parser.addOption(keys);
-    parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
-                                 QStringLiteral("[datafile]"));
+    parser.addPositionalArgument(QStringLiteral("datafile"),
+                                 QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
     parser.process(app);
+    const QStringList tools = parser.values(show);
+    for (const QString &tool : tools) {
+        if (!showable.contains(tool)) {
+            std::fprintf(stderr, "zqp3: --show takes one of %s, not %s\n",
+                         qPrintable(showable.join(QStringLiteral(", "))), qPrintable(tool));
+            return 1;
+        }
+    }
 
     ProgramState state;
     MDIForm1 window(state);
@@ -75,6 +99,10 @@ int main(int argc, char *argv[])
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
+    for (const QString &tool : tools)
+        window.ToolClick(tool);
+    if (parser.isSet(memoryMap))
+        window.ShowMemoryMap();
     if (parser.isSet(keys))
         TypeKeys(window, parser.value(keys));
 

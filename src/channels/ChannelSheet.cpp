@@ -3,6 +3,8 @@
 #include "model/ProgramState.h"
 #include "texts/StringIds.h"
 
+#include <algorithm>
+
 namespace {
 static_assert(TextId::ChannelGridHeaders.size() == ChannelSheet::Cols);
 
@@ -62,7 +64,12 @@ void ChannelSheet::Load(ProgramState &state)
         ChannelTexts texts = DecodeChannel(state, row);
         texts[ChannelColumn::Number] = QString();
         cells_[static_cast<size_t>(row)] = texts;
+        LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
+        loaded.texts = texts;
+        const uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
+        std::copy(record, record + ChannelRecordSize, loaded.record.begin());
     }
+    hasLoaded_ = true;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
@@ -74,8 +81,16 @@ void ChannelSheet::Store(ProgramState &state) const
 
 void ChannelSheet::StoreRow(ProgramState &state, int row) const
 {
-    if (IsChannelRow(row))
-        EncodeChannel(state, row, cells_[static_cast<size_t>(row)]);
+    if (!IsChannelRow(row))
+        return;
+    const ChannelTexts &texts = cells_[static_cast<size_t>(row)];
+    const LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
+    if (hasLoaded_ && texts == loaded.texts) {
+        uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
+        std::copy(loaded.record.begin(), loaded.record.end(), record);
+    } else {
+        EncodeChannel(state, row, texts);
+    }
 }
 
 void ChannelSheet::CommitText(const ProgramState &state, const QString &text)

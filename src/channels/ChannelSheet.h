@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 class ProgramState;
 
@@ -38,9 +39,16 @@ public:
 
     // The 13 column headers in state's language.
     void SetHeaders(const ProgramState &state);
-    // Every channel row from the image (sets StepUnit per channel).
+    // Every channel row from the image (sets StepUnit per channel). Notes each
+    // row's texts and record as loaded.
     void Load(ProgramState &state);
-    // Every channel row into the image, in ascending row order.
+    // Every channel row into the image, in ascending row order. A row whose
+    // twelve texts are those it was loaded with gets back its record as
+    // loaded, byte for byte: encoding its texts again could change a record
+    // the radio wrote in its own form (another StepCode, bits this system
+    // writes otherwise). Any other row is encoded from its texts over the
+    // record at its place; a moved channel thus leaves its unnamed bits with
+    // the row.
     void Store(ProgramState &state) const;
     // One channel row into the image, exactly as Store stores it.
     void StoreRow(ProgramState &state, int row) const;
@@ -68,4 +76,11 @@ private:
     void RowChanged(int row);
 
     std::array<ChannelTexts, Rows> cells_{};
+    // Each row as Load found it; nothing before the first Load.
+    struct LoadedRow {
+        ChannelTexts texts;
+        std::array<uint8_t, ChannelRecordSize> record{};
+    };
+    std::array<LoadedRow, Rows> loaded_{};
+    bool hasLoaded_ = false;
 };

@@ -44,7 +44,8 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     }
     session_ = new CloneSession(direction, state_.RadioImage, grid, this);
     session_->setDevicePath(devicePath);
-    const HandshakeChoice handshake = LoadHandshake();
+    session_->setLanguageIndex(state_.LanguageIndex);
+    const HandshakeChoice handshake = LoadHandshake(state_.LanguageIndex);
     session_->setHandshake(handshake.letters);
 
     Picture1 = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "editors/ChannelGrid.h"
 #include "channels/ChannelSheet.h"
 #include "channels/FrequencyEntry.h"
+#include "editors/Twips.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
@@ -21,7 +22,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 using namespace ChannelColumn;
@@ -88,7 +88,7 @@ ChannelForm::~ChannelForm() = default;
 
 int ChannelForm::TwipsToPixels(int twips) const
 {
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+    return ::TwipsToPixels(this, twips);
 }
 
 void ChannelForm::BuildWindow()
@@ -426,7 +426,7 @@ void ChannelForm::CommitTextEditor(bool focusGrid)
         state_.CurrentCol = savedCol;
     }
     if (sheet_->RowTexts(editRow_) != before)
-        emit RowsEdited(TextId::StepEditChannel, editRow_, {editRow_});
+        emit RowsEdited(TextId::HistoryEditChannel, editRow_, {editRow_});
 }
 
 void ChannelForm::CancelTextEditor()
@@ -463,7 +463,7 @@ void ChannelForm::CommitCombo(bool focusGrid)
     const QString before = sheet_->TextMatrix(editRow_, editCol_);
     sheet_->SetTextMatrix(editRow_, editCol_, combo->currentText());
     if (sheet_->TextMatrix(editRow_, editCol_) != before)
-        emit RowsEdited(TextId::StepEditChannel, editRow_, {editRow_});
+        emit RowsEdited(TextId::HistoryEditChannel, editRow_, {editRow_});
 }
 
 bool ChannelForm::TextEditorKey(QKeyEvent *key)
@@ -534,7 +534,7 @@ void ChannelForm::CmdCHUpClick()
     sheet_->SwapRows(row, row - 1);
     state_.CurrentRow = row - 1;
     if (differ)
-        emit RowsEdited(TextId::StepMoveChannelUp, row, {row - 1, row});
+        emit RowsEdited(TextId::HistoryMoveChannelUp, row, {row - 1, row});
 }
 
 void ChannelForm::CmdCHDownClick()
@@ -546,7 +546,7 @@ void ChannelForm::CmdCHDownClick()
     sheet_->SwapRows(row, row + 1);
     state_.CurrentRow = row + 1;
     if (differ)
-        emit RowsEdited(TextId::StepMoveChannelDown, row, {row, row + 1});
+        emit RowsEdited(TextId::HistoryMoveChannelDown, row, {row, row + 1});
 }
 
 void ChannelForm::CmdCHDelClick()
@@ -557,7 +557,7 @@ void ChannelForm::CmdCHDelClick()
     const ChannelTexts before = sheet_->RowTexts(row);
     sheet_->ClearRow(row);
     if (sheet_->RowTexts(row) != before)
-        emit RowsEdited(TextId::StepDeleteChannel, row, {row});
+        emit RowsEdited(TextId::HistoryDeleteChannel, row, {row});
 }
 
 // ---- window events ---------------------------------------------------------

@@ -60,7 +60,7 @@ bool SafetyNet::RecordStep(const StepDescription &description)
 
 bool SafetyNet::Undo()
 {
-    RecordStep({TextId::StepChannelEdits, {}});
+    RecordStep({TextId::HistoryChannelEdits, {}});
     const std::optional<ImageDocument> document = history_.Undo(CurrentDocument());
     if (!document)
         return false;
@@ -73,7 +73,7 @@ bool SafetyNet::Undo()
 
 bool SafetyNet::Redo()
 {
-    RecordStep({TextId::StepChannelEdits, {}});
+    RecordStep({TextId::HistoryChannelEdits, {}});
     const std::optional<ImageDocument> document = history_.Redo(CurrentDocument());
     if (!document)
         return false;
@@ -176,7 +176,7 @@ void SafetyNet::OfferRecovery()
             state_.RadioImage = changes.image;
             state_.CurrentFileName = name;
             ui_.ReloadImage();
-            RecordStep({TextId::StepRecover, {}});
+            RecordStep({TextId::HistoryRecover, {}});
             // The changes now live in this session's own recovery file.
             return !HasUnsavedChanges() || (inRecoveryFile_ && inRecoveryFile_->image == state_.RadioImage);
         }

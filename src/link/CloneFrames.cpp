@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int SettingsRow = 233;       // 0xAE90, radio-wide features
-constexpr int SecondSettingsRow = 235; // 0xAEB0, read together with row 236
+constexpr int SettingsRow = MemoryImage::SettingsRow;
+constexpr int SecondSettingsRow = MemoryImage::SecondSettingsRow; // read together with row 236
 constexpr int WorkModeOffset = SettingsRow * MemoryImage::Cols + 1; // 0xAE91
 constexpr int FirstReadSettingsStep = 129;
 constexpr int FirstWriteSettingsStep = 115;

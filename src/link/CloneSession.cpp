@@ -1,6 +1,8 @@
 #include "link/CloneSession.h"
 
 #include "link/Handshake.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -15,6 +17,8 @@ constexpr int FailureDelayMs = 1;
 // quiet for one poll interval; it must get there within 30 polls.
 constexpr int PollIntervalMs = 10;
 constexpr int AnswerCompleteLimitMs = 30 * PollIntervalMs;
+// The quiet time for an answer that begins with a copy of the frame it answers.
+constexpr int EchoDoubtQuietMs = 10 * PollIntervalMs;
 constexpr int RetryPauseMs = 30;
 constexpr int CancelDrainMs = 300;
 
@@ -60,10 +64,9 @@ bool CloneSession::openPort()
     port_.setFlowControl(QSerialPort::NoFlowControl);
     // Modem lines are left alone: pseudo-terminals and some cables have none.
     if (!port_.open(QIODevice::ReadWrite)) {
-        errorString_ = QStringLiteral("cannot open %1: %2").arg(devicePath_, port_.errorString());
+        errorString_ = text(TextId::LinkCannotOpen).arg(devicePath_, port_.errorString());
         if (port_.error() == QSerialPort::PermissionError)
-            errorString_ += QStringLiteral(" (is it in use, or may your user not open it? "
-                                           "On Linux, join the dialout group)");
+            errorString_ += text(TextId::LinkPermissionHint);
         port_.clearError();
         return false;
     }
@@ -137,7 +140,7 @@ bool CloneSession::Cancel()
     if (left > 0)
         QThread::msleep(static_cast<unsigned long>(left));
     if (!sent)
-        errorString_ = QStringLiteral("cannot send to %1: %2").arg(devicePath_, port_.errorString());
+        errorString_ = text(TextId::LinkCannotSend).arg(devicePath_, port_.errorString());
     port_.close();
     return sent;
 }
@@ -159,12 +162,12 @@ void CloneSession::onSendTick()
         return;
     const auto frame = transfer_.BuildCloneFrame(step_, handshake_);
     if (!frame) {
-        failExchange(Failure::WrongAnswer, QStringLiteral("no frame for step %1").arg(step_));
+        failExchange(Failure::WrongAnswer, text(TextId::LinkNoFrame).arg(step_));
         return;
     }
     if (!port_.isOpen()) {
         failExchange(Failure::PortError, failureMessage_.isEmpty()
-                                             ? QStringLiteral("%1 is not open").arg(devicePath_)
+                                             ? text(TextId::LinkNotOpen).arg(devicePath_)
                                              : failureMessage_);
         return;
     }
@@ -177,7 +180,7 @@ void CloneSession::onSendTick()
     if (port_.write(frame->bytes) != frame->bytes.size() || !port_.flush()) {
         if (!portBroken_)
             failExchange(Failure::PortError,
-                         QStringLiteral("cannot send to %1: %2").arg(devicePath_, port_.errorString()));
+                         text(TextId::LinkCannotSend).arg(devicePath_, port_.errorString()));
         return;
     }
     if (diagnosticMode_)
@@ -200,6 +203,7 @@ void CloneSession::onReadyRead()
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 available = port_.bytesAvailable();
+    AnswerWait wait = answerWait(available);
     bool complete = false;
     while (!complete) {
         if (portBroken_ || !port_.isOpen()) {
@@ -209,9 +213,9 @@ void CloneSession::onReadyRead()
         const qint64 remaining = AnswerCompleteLimitMs - elapsed.elapsed();
         if (remaining <= 0)
             break;
-        if (available >= bytesAwaited(available)) {
-            // Enough bytes: take them once nothing more arrives for a poll interval.
-            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(PollIntervalMs, remaining)))) {
+        if (available >= wait.bytes) {
+            // Enough bytes: take them once nothing more arrives for the quiet time.
+            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(wait.quietMs, remaining)))) {
                 if (!portBroken_ && port_.bytesAvailable() == available)
                     complete = true;
             }
@@ -220,25 +224,33 @@ void CloneSession::onReadyRead()
         }
         if (port_.isOpen())
             available = port_.bytesAvailable();
+        wait = answerWait(available);
     }
 
     const QByteArray received = port_.read(available);
     if (diagnosticMode_)
         logBytes(QStringLiteral("RADIO: "), received);
     if (!complete) {
-        failExchange(Failure::IncompleteAnswer,
-                     QStringLiteral("incomplete answer to %1: %2 of %3 bytes, or still arriving, "
-                                    "after %4 ms")
-                         .arg(describeStep(step_))
-                         .arg(received.size())
-                         .arg(expectedLength_)
-                         .arg(AnswerCompleteLimitMs));
+        if (received.size() < wait.bytes)
+            failExchange(Failure::IncompleteAnswer,
+                         text(TextId::LinkIncompleteAnswer)
+                             .arg(describeStep(step_))
+                             .arg(received.size())
+                             .arg(wait.bytes)
+                             .arg(AnswerCompleteLimitMs));
+        else
+            failExchange(Failure::IncompleteAnswer,
+                         text(TextId::LinkStillArriving)
+                             .arg(describeStep(step_))
+                             .arg(AnswerCompleteLimitMs)
+                             .arg(received.size())
+                             .arg(wait.bytes));
         return;
     }
     const QByteArray answer = received.right(expectedLength_);
     if (!transfer_.ApplyCloneAnswer(step_, answer)) {
         failExchange(Failure::WrongAnswer,
-                     QStringLiteral("wrong answer to %1: 0x%2 where 0x06 was expected")
+                     text(TextId::LinkWrongAnswer)
                          .arg(describeStep(step_))
                          .arg(static_cast<uint8_t>(answer.at(0)), 2, 16, QLatin1Char('0')));
         return;
@@ -254,16 +266,23 @@ void CloneSession::onReadyRead()
     tmrSend.start(SendDelayMs);
 }
 
-qint64 CloneSession::bytesAwaited(qint64 available)
+CloneSession::AnswerWait CloneSession::answerWait(qint64 available)
 {
-    // Some cables echo every byte sent. An echo that arrives well before the
-    // answer would otherwise pass for a complete answer once the line pauses;
-    // when the bytes so far are the frame itself, the answer must follow them.
-    // No answer starts like a frame (answers to requests start with 0x06).
-    const QByteArray head = port_.peek(std::min<qint64>(available, lastFrame_.size()));
-    if (!head.isEmpty() && lastFrame_.startsWith(head))
-        return lastFrame_.size() + expectedLength_;
-    return expectedLength_;
+    // Some cables echo every byte sent, so the bytes may begin with a copy of
+    // the frame. What arrived decides: a leading copy of the frame is an echo
+    // only when more than the awaited bytes follow it, or while the bytes so
+    // far are a part of the frame (an echo still arriving). Exactly the awaited
+    // bytes are the answer, whatever they begin with: the handshake reply is
+    // not interpreted and may well begin with the handshake letters.
+    const qint64 frameSize = lastFrame_.size();
+    const QByteArray head = port_.peek(available);
+    const bool echoArriving = head.size() < frameSize && lastFrame_.startsWith(head);
+    const bool frameFirst = frameSize > 0 && head.startsWith(lastFrame_);
+    if (echoArriving || (frameFirst && available > expectedLength_))
+        return {frameSize + expectedLength_, PollIntervalMs};
+    // Such an answer could also be an echo with the first part of the answer
+    // behind it; a radio does not pause mid-answer, so a longer quiet settles it.
+    return {expectedLength_, frameFirst ? EchoDoubtQuietMs : PollIntervalMs};
 }
 
 void CloneSession::failExchange(Failure reason, const QString &message)
@@ -294,7 +313,7 @@ void CloneSession::onOvertimeTick()
     }
     if (!exchangeFailed) {
         failure_ = Failure::NoAnswer;
-        failureMessage_ = QStringLiteral("no answer to %1 within %2 ms")
+        failureMessage_ = text(TextId::LinkNoAnswer)
                               .arg(describeStep(step_))
                               .arg(AnswerTimeoutMs);
     }
@@ -320,7 +339,7 @@ void CloneSession::onPortError(QSerialPort::SerialPortError error)
     if (!port_.isOpen())
         return;
     portBroken_ = true;
-    failureMessage_ = QStringLiteral("port error on %1: %2").arg(devicePath_, port_.errorString());
+    failureMessage_ = text(TextId::LinkPortError).arg(devicePath_, port_.errorString());
     // A vanished device keeps raising ReadError until the port is closed; close
     // it from the event loop, not from inside Qt's own notification.
     QMetaObject::invokeMethod(this, &CloneSession::handleBrokenPort, Qt::QueuedConnection);
@@ -358,24 +377,29 @@ void CloneSession::logBytes(const QString &prefix, const QByteArray &bytes)
     appendLog(prefix + HexBytes(bytes) + QStringLiteral("\r\n"));
 }
 
+QString CloneSession::text(int id) const
+{
+    return LoadText(languageIndex_, id);
+}
+
 QString CloneSession::describeStep(int step) const
 {
     if (step == 0)
-        return QStringLiteral("the handshake (step 0)");
+        return text(TextId::StepHandshake);
     if (step == LastStep())
-        return QStringLiteral("the end frame (step %1)").arg(step);
+        return text(TextId::StepEndFrame).arg(step);
     if (direction() == CloneRead) {
         if (step <= 128)
-            return QStringLiteral("the read of channel %1 (step %1)").arg(step);
-        return QStringLiteral("the read of the settings rows (step %1)").arg(step);
+            return text(TextId::StepReadChannel).arg(step);
+        return text(TextId::StepReadSettings).arg(step);
     }
     if (step == 116)
-        return QStringLiteral("the write of 0xAED3 (step 116)");
+        return text(TextId::StepWrite).arg(QStringLiteral("AED3")).arg(116);
     const auto frame = transfer_.BuildCloneFrame(step, handshake_);
     if (frame && frame->bytes.size() >= 4) {
         const int address = static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
         const QString hex = QString::number(address, 16).toUpper();
-        return QStringLiteral("the write of 0x%1 (step %2)").arg(hex).arg(step);
+        return text(TextId::StepWrite).arg(hex).arg(step);
     }
-    return QStringLiteral("step %1").arg(step);
+    return text(TextId::StepOther).arg(step);
 }

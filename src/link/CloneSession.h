@@ -35,6 +35,8 @@ public:
     void setDevicePath(const QString &path) { devicePath_ = path; }
     QString devicePath() const { return devicePath_; }
     void setHandshake(const QByteArray &letters) { handshake_ = letters; }
+    // The language of the messages: 0 English (the default), 1 Chinese.
+    void setLanguageIndex(int languageIndex) { languageIndex_ = languageIndex; }
     QByteArray handshake() const { return handshake_; }
 
     // Opens the port at 2400 baud 8N2 and starts at the handshake. Returns
@@ -72,8 +74,13 @@ public:
     QString diagnosticLog() const { return diagnosticLog_; }
     void clearDiagnosticLog();
 
-    // A short English description of a failure, for the command line.
+    // A short description of a step, in the session's language.
     QString describeStep(int step) const;
+
+private:
+    QString text(int id) const;
+
+public:
 
 signals:
     void progressChanged(int value, int maximum);
@@ -89,7 +96,13 @@ private:
     void handleBrokenPort();
     bool openPort();
     void startAtHandshake();
-    qint64 bytesAwaited(qint64 available);
+    // How many bytes complete the answer to the frame just sent, given the
+    // bytes waiting now, and how long the line must then stay quiet.
+    struct AnswerWait {
+        qint64 bytes = 0;
+        int quietMs = 0;
+    };
+    AnswerWait answerWait(qint64 available);
     void failExchange(Failure reason, const QString &message);
     void appendLog(const QString &line);
     void logBytes(const QString &prefix, const QByteArray &bytes);
@@ -100,6 +113,7 @@ private:
     QTimer tmrOvertime;
     QString devicePath_;
     QByteArray handshake_;
+    int languageIndex_ = 0;
     QByteArray lastFrame_;
     QString errorString_;
 

@@ -2,6 +2,8 @@
 
 #include "link/Handshake.h"
 #include "settings/SettingsStore.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 bool IsValidHandshake(const QString &text)
 {
@@ -13,7 +15,7 @@ bool IsValidHandshake(const QString &text)
     return true;
 }
 
-HandshakeChoice LoadHandshake()
+HandshakeChoice LoadHandshake(int languageIndex)
 {
     const auto settings = OpenSettings();
     const QString key = QString::fromLatin1(HandshakeSettingName);
@@ -23,7 +25,6 @@ HandshakeChoice LoadHandshake()
     if (IsValidHandshake(value))
         return {value.toLatin1(), {}};
     return {QByteArray(DefaultHandshake),
-            QStringLiteral("The setting \"%1\" is \"%2\", which is not six capital letters A-Z; "
-                           "the handshake \"%3\" is used instead.")
+            LoadText(languageIndex, TextId::HandshakeSettingIgnored)
                 .arg(key, value, QString::fromLatin1(DefaultHandshake))};
 }

@@ -11,7 +11,8 @@ struct HandshakeChoice {
     QString warning; // empty when the setting was used as it stands or unset
 };
 
-HandshakeChoice LoadHandshake();
+// The warning is in the language languageIndex (0 English, 1 Chinese).
+HandshakeChoice LoadHandshake(int languageIndex = 0);
 
 // Whether text is usable as handshake letters (exactly six of A-Z).
 bool IsValidHandshake(const QString &text);

@@ -16,15 +16,23 @@ QString SerialPortDevice(int portNumber, const QSettings &settings)
     const QString fromEnvironment =
         qEnvironmentVariable(qPrintable(QStringLiteral("ZQP3_COM%1").arg(portNumber)));
     if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
+        return SerialDeviceLocation(fromEnvironment);
     const QString fromSettings =
         settings.value(QStringLiteral("Ports/COM%1").arg(portNumber)).toString();
     if (!fromSettings.isEmpty())
-        return fromSettings;
+        return SerialDeviceLocation(fromSettings);
     return QStringLiteral("/dev/ttyUSB%1").arg(portNumber - 1);
 }
 
 QString SerialPortDevice(int portNumber)
 {
     return SerialPortDevice(portNumber, *OpenSettings());
+}
+
+QString SerialDeviceLocation(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./"))
+        || name.startsWith(QLatin1String("../")))
+        return name;
+    return QStringLiteral("/dev/") + name;
 }

@@ -9,7 +9,8 @@ class QSettings;
 //   1. the environment variable ZQP3_COM<n> (for example ZQP3_COM1=/dev/pts/5);
 //   2. the setting "Ports/COM<n>" in the settings store;
 //   3. the default, /dev/ttyUSB0 ... /dev/ttyUSB3 for COM1 ... COM4.
-// An empty variable or setting counts as unset.
+// An empty variable or setting counts as unset. A name is taken as the serial
+// port opens it (see SerialDeviceLocation).
 inline constexpr int SerialPortCount = 4;
 
 // "COM1" ... "COM4".
@@ -20,3 +21,8 @@ QString SerialPortDevice(int portNumber, const QSettings &settings);
 
 // Same, reading the program's own settings store.
 QString SerialPortDevice(int portNumber);
+
+// The path a serial port really opens for a device name: a name that starts
+// with "/", "./" or "../" as it stands, any other name under /dev ("ttyUSB0"
+// and "pts/5" are /dev/ttyUSB0 and /dev/pts/5), as QSerialPort does on Unix.
+QString SerialDeviceLocation(const QString &name);

@@ -2,25 +2,12 @@
 
 #include "model/NameAlphabet.h"
 #include "model/ToneList.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
 #include <cmath>
 
 namespace {
-// String ids of the flag texts.
-constexpr int IdBeatShift = 1131;
-constexpr int IdWide = 1145;
-constexpr int IdNarrow = 1146;
-constexpr int IdHigh = 1147;
-constexpr int IdLow = 1148;
-constexpr int IdOn = 1149;
-constexpr int IdOff = 1150;
-constexpr int IdYes = 1151;
-constexpr int IdNo = 1152;
-constexpr int IdCompand = 1384;
-constexpr int IdScramble = 1385;
-constexpr int IdMid = 1399;
-
 constexpr int StepFine = 625;   // 6.25 kHz raster
 constexpr int StepCoarse = 500; // 5 kHz raster
 constexpr uint8_t StepCodeFine = 0x40;   // StepCode 2 in byte 9 bits 7-5
@@ -75,15 +62,23 @@ void emptyRecord(uint8_t *r)
         r[k] = 0xFF;
 }
 
-void encodeReceive(uint8_t *r, int64_t rx, int &stepUnit)
+// The raster of a receive frequency: the one it lies on. One on both (every
+// 25 kHz) takes the raster that also holds the transmit offset exactly, so a
+// channel such as 496.27500 / 495.36875 keeps its transmit frequency; 5 kHz
+// when the offset fits both, or neither, or is not known.
+int stepUnitFor(int64_t rx, int64_t offset = 0)
 {
-    if (rx % StepCoarse != 0) {
-        stepUnit = StepFine;
-        r[9] = static_cast<uint8_t>((r[9] & 0x0F) | StepCodeFine);
-    } else {
-        stepUnit = StepCoarse;
-        r[9] = static_cast<uint8_t>((r[9] & 0x0F) | StepCodeCoarse);
-    }
+    if (rx % StepCoarse != 0)
+        return StepFine;
+    const int64_t fine = (offset < 0 ? -offset : offset) % 10000;
+    if (rx % StepFine == 0 && fine % StepCoarse != 0 && fine % StepFine == 0)
+        return StepFine;
+    return StepCoarse;
+}
+
+void encodeReceive(uint8_t *r, int64_t rx, int stepUnit)
+{
+    r[9] = static_cast<uint8_t>((r[9] & 0x0F) | (stepUnit == StepFine ? StepCodeFine : StepCodeCoarse));
     const int64_t coarse = rx / 10000;
     r[0] = static_cast<uint8_t>((coarse >> 8) & 0xFF);
     r[1] = static_cast<uint8_t>(coarse & 0xFF);
@@ -224,10 +219,13 @@ void EncodeFreq(ProgramState &state, int n, const QString &which, const QString 
         return;
     uint8_t *r = recordOf(state, n);
     if (which == QLatin1String("Rx")) {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             emptyRecord(r);
-        else
-            encodeReceive(r, FreqUnitsOf(text), state.StepUnit);
+        } else {
+            const int64_t rx = FreqUnitsOf(text);
+            state.StepUnit = stepUnitFor(rx);
+            encodeReceive(r, rx, state.StepUnit);
+        }
     } else if (which == QLatin1String("Tx")) {
         const int64_t d = text.isEmpty() ? 0 : FreqUnitsOf(text) - FreqUnitsOf(receiveText);
         encodeTransmit(r, d, state.StepUnit);
@@ -281,38 +279,38 @@ ChannelTexts DecodeChannelRecord(const uint8_t *r, int languageIndex, int *stepU
     t[Decode] = ToneText(languageIndex, dec);
     t[Encode] = ToneText(languageIndex, enc);
 
-    t[Vox] = text(languageIndex, (r[2] & 0x80) ? IdOff : IdOn);
-    t[Bandwidth] = text(languageIndex, (r[2] & 0x40) ? IdWide : IdNarrow);
-    t[ScanAdd] = text(languageIndex, (r[2] & 0x20) ? IdYes : IdNo);
+    t[Vox] = text(languageIndex, (r[2] & 0x80) ? TextId::Off : TextId::On);
+    t[Bandwidth] = text(languageIndex, (r[2] & 0x40) ? TextId::Wide : TextId::Narrow);
+    t[ScanAdd] = text(languageIndex, (r[2] & 0x20) ? TextId::Yes : TextId::No);
 
     const uint8_t b8 = r[8];
     switch (b8 >> 6) {
     case 1:
-        t[OptionSignalling] = text(languageIndex, IdCompand);
+        t[OptionSignalling] = text(languageIndex, TextId::Compand);
         break;
     case 2:
-        t[OptionSignalling] = text(languageIndex, IdScramble);
+        t[OptionSignalling] = text(languageIndex, TextId::Scramble);
         break;
     default:
-        t[OptionSignalling] = text(languageIndex, IdOff);
+        t[OptionSignalling] = text(languageIndex, TextId::Off);
         break;
     }
     if (!(b8 & 0x20))
-        t[BeatShift] = text(languageIndex, IdBeatShift) + QLatin1Char('1');
+        t[BeatShift] = text(languageIndex, TextId::BeatShift) + QLatin1Char('1');
     else if (!(b8 & 0x08))
-        t[BeatShift] = text(languageIndex, IdBeatShift) + QLatin1Char('2');
+        t[BeatShift] = text(languageIndex, TextId::BeatShift) + QLatin1Char('2');
     else
-        t[BeatShift] = text(languageIndex, IdOff);
-    t[BusyLockout] = text(languageIndex, (b8 & 0x10) ? IdOff : IdOn);
+        t[BeatShift] = text(languageIndex, TextId::Off);
+    t[BusyLockout] = text(languageIndex, (b8 & 0x10) ? TextId::Off : TextId::On);
     switch (b8 & 0x03) {
     case 0:
-        t[Power] = text(languageIndex, IdLow);
+        t[Power] = text(languageIndex, TextId::Low);
         break;
     case 1:
-        t[Power] = text(languageIndex, IdMid);
+        t[Power] = text(languageIndex, TextId::Mid);
         break;
     default:
-        t[Power] = text(languageIndex, IdHigh);
+        t[Power] = text(languageIndex, TextId::High);
         break;
     }
 
@@ -342,45 +340,47 @@ void EncodeChannel(ProgramState &state, int n, const ChannelTexts &t)
     }
 
     const int64_t rx = FreqUnitsOf(t[Receive]);
-    encodeReceive(r, rx, state.StepUnit);
     const bool transmits = !t[Transmit].isEmpty();
-    encodeTransmit(r, transmits ? FreqUnitsOf(t[Transmit]) - rx : 0, state.StepUnit);
+    const int64_t offset = transmits ? FreqUnitsOf(t[Transmit]) - rx : 0;
+    state.StepUnit = stepUnitFor(rx, offset);
+    encodeReceive(r, rx, state.StepUnit);
+    encodeTransmit(r, offset, state.StepUnit);
 
     const int dec = ToneIndexOfText(lang, t[Decode]);
     const int enc = transmits ? ToneIndexOfText(lang, t[Encode]) : ToneNone;
     encodeTones(r, dec, enc);
 
     uint8_t b2 = r[2] & 0x1F;
-    if (t[Vox] != text(lang, IdOn))
+    if (t[Vox] != text(lang, TextId::On))
         b2 |= 0x80;
-    if (t[Bandwidth] != text(lang, IdNarrow))
+    if (t[Bandwidth] != text(lang, TextId::Narrow))
         b2 |= 0x40;
-    if (t[ScanAdd] != text(lang, IdNo))
+    if (t[ScanAdd] != text(lang, TextId::No))
         b2 |= 0x20;
     r[2] = b2;
 
     uint8_t b8 = r[8];
     uint8_t option = 3;
-    if (t[OptionSignalling] == text(lang, IdCompand))
+    if (t[OptionSignalling] == text(lang, TextId::Compand))
         option = 1;
-    else if (t[OptionSignalling] == text(lang, IdScramble))
+    else if (t[OptionSignalling] == text(lang, TextId::Scramble))
         option = 2;
     b8 = static_cast<uint8_t>((b8 & 0x3F) | (option << 6));
-    const QString beatShift = text(lang, IdBeatShift);
+    const QString beatShift = text(lang, TextId::BeatShift);
     if (t[BeatShift] == beatShift + QLatin1Char('1'))
         b8 &= ~0x20;
     else if (t[BeatShift] == beatShift + QLatin1Char('2'))
         b8 = static_cast<uint8_t>((b8 | 0x20) & ~0x08);
     else
         b8 |= 0x28;
-    if (t[BusyLockout] == text(lang, IdOn))
+    if (t[BusyLockout] == text(lang, TextId::On))
         b8 &= ~0x10;
     else
         b8 |= 0x10;
     uint8_t power = 1;
-    if (t[Power] == text(lang, IdLow))
+    if (t[Power] == text(lang, TextId::Low))
         power = 0;
-    else if (t[Power] == text(lang, IdHigh))
+    else if (t[Power] == text(lang, TextId::High))
         power = 2;
     r[8] = static_cast<uint8_t>((b8 & 0xFC) | power);
 

@@ -51,7 +51,9 @@ ChannelTexts DecodeChannelRecord(const uint8_t *record, int languageIndex, int *
 
 // Stores the twelve texts into channel n. Bits the record layout does not
 // name keep their value (byte 5 bit 5, byte 8 bit 2, byte 9 bit 3 except when
-// both tones are CTCSS). Sets state.StepUnit from the receive text.
+// both tones are CTCSS). Sets state.StepUnit from the receive text: the
+// raster it lies on, and for one on both rasters (every 25 kHz) the raster
+// that also holds the transmit offset exactly (5 kHz when both do).
 // An empty receive text empties the record (all 0xFF, then the alias). An
 // empty transmit text stores "transmit on the receive frequency" with no
 // encode tone. A channel number outside 1 ... 128 changes nothing.

@@ -14,6 +14,9 @@ public:
     static constexpr int Cols = 16;
     static constexpr int Size = Rows * Cols;
     static constexpr int BaseAddress = 0xA000;
+    // The radio-wide settings (0xAE90 ...) and their second copy (0xAEB0 ...).
+    static constexpr int SettingsRow = 233;
+    static constexpr int SecondSettingsRow = 235;
 
     uint8_t &at(int row, int col) { return bytes_[static_cast<size_t>(row * Cols + col)]; }
     uint8_t at(int row, int col) const { return bytes_[static_cast<size_t>(row * Cols + col)]; }

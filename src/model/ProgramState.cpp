@@ -41,8 +41,8 @@ QString ProgramState::BandList(int index) const
 void ProgramState::BuildDefaultImage()
 {
     RadioImage.fill(0xFF);
-    writeRow(RadioImage, 233, kRow233);
-    writeRow(RadioImage, 235, kRow235);
+    writeRow(RadioImage, MemoryImage::SettingsRow, kRow233);
+    writeRow(RadioImage, MemoryImage::SecondSettingsRow, kRow235);
     writeRow(RadioImage, 236, kRow236);
 }
 

@@ -77,7 +77,12 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     // 9: the channel editor, built on its first refresh.
     files_ = std::make_unique<FileCommands>(state_, static_cast<FileCommandUi &>(*this));
     safety_ = std::make_unique<SafetyNetMenu>(state_, *bar_, *this, AppDataFolder(), [this] {
+        // Every window that shows the image follows it back.
         RefreshChannel();
+        if (setForm_)
+            setForm_->RefreshFromImage();
+        if (memoryMap_)
+            memoryMap_->RefreshFromImage();
         setWindowTitle(state_.BuildTitle());
     });
     BuildCommandTable();
@@ -143,7 +148,7 @@ void MDIForm1::BuildCommandTable()
     add("miNew", false, [this] {
         if (files_->FileNew()) {
             safety_->net().ImageCleared();
-            RecordStep(TextId::StepNew);
+            RecordStep(TextId::HistoryNew);
         }
     });
     add("miOpen", true, [this] {
@@ -170,8 +175,7 @@ void MDIForm1::BuildCommandTable()
     }
     add("miBatchEdit", false,
         [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::BatchEditName))); });
-    add("miFunctionSet", false,
-        [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::OptionalFeaturesName))); });
+    add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
     add("miTestMode", false, [this] { NotAvailableYet(LoadText(state_.LanguageIndex, TextId::TestModeName)); });
@@ -186,7 +190,7 @@ void MDIForm1::ToolClick(const QString &tool)
         channelForm_->TransferFocus();
         if (known && command->storesGridFirst) {
             channelForm_->SaveCHData();
-            RecordStep(TextId::StepChannelEdits);
+            RecordStep(TextId::HistoryChannelEdits);
         }
     }
     if (!known) {
@@ -195,7 +199,7 @@ void MDIForm1::ToolClick(const QString &tool)
     }
     command->run();
     // Whatever else a command changed in the image becomes a step as well.
-    RecordStep(TextId::StepChannelEdits);
+    RecordStep(TextId::HistoryChannelEdits);
 }
 
 void MDIForm1::SelectPort(int portNumber)
@@ -216,6 +220,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), languageIndex == 0);
     RefreshMainFace();
     RefreshChannel();
+    if (setForm_ && bar_->IsChecked(QStringLiteral("miProgram"), QStringLiteral("miFunctionSet")))
+        setForm_->RefreshSetFace();
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -230,6 +236,28 @@ void MDIForm1::ToggleChannelForm()
         ShowChannelForm();
         bar_->SetChecked(band, tool, true);
     }
+}
+
+void MDIForm1::ToggleOptionalFeatures()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miFunctionSet");
+    if (bar_->IsChecked(band, tool)) {
+        if (setForm_)
+            setForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (channelForm_)
+        channelForm_->TransferFocus();
+    bar_->SetChecked(band, tool, true);
+    setForm_ = new frmSet(state_);
+    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] {
+        bar_->SetChecked(band, tool, false);
+        RecordStep(TextId::HistoryOptionalFeatures); // what OK stored, if anything
+    });
+    setForm_->ShowIn(*mdiArea_);
 }
 
 void MDIForm1::ShowChannelForm()
@@ -269,7 +297,7 @@ void MDIForm1::ShowClone(int direction)
     connect(&dialog.session(), &CloneSession::completed, this, [&completed] { completed = true; });
     dialog.exec();
     if (direction == CloneRead) {
-        RecordStep(TextId::StepRead);
+        RecordStep(TextId::HistoryRead);
         if (completed)
             safety_->net().ReadCompleted();
     }
@@ -284,7 +312,7 @@ void MDIForm1::ShowModel()
         setWindowTitle(state_.BuildTitle());
     }, this);
     dialog.exec();
-    RecordStep(TextId::StepChangeModel);
+    RecordStep(TextId::HistoryChangeModel);
 }
 
 void MDIForm1::ShowAbout()
@@ -299,16 +327,44 @@ void MDIForm1::ShowPrintPreview()
     dialog.exec();
 }
 
+void MDIForm1::ShowMemoryMap()
+{
+    if (channelForm_)
+        channelForm_->SaveCHData();
+    OpenMemoryMap();
+}
+
+void MDIForm1::OpenMemoryMap()
+{
+    if (memoryMap_) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(memoryMap_->parentWidget()))
+            mdiArea_->setActiveSubWindow(sub);
+        return;
+    }
+    memoryMap_ = new frmMemoryMap(state_);
+    // The channel grid is the edit buffer of the channel records: it must
+    // show the bytes just written, or its next store would write the old
+    // channels back over them.
+    connect(memoryMap_, &frmMemoryMap::ImageWritten, this, [this] {
+        if (channelForm_)
+            channelForm_->RefreshChannel();
+        RecordStep(TextId::HistoryMemoryMap);
+    });
+    memoryMap_->ShowIn(*mdiArea_);
+}
+
 void MDIForm1::NotAvailableYet(const QString &what)
 {
     // Windows of later releases: say so instead of doing nothing.
     QMessageBox::information(this, QStringLiteral("ZQ-P3"),
-                             QStringLiteral("%1: not available in this version yet.").arg(what));
+                             LoadText(state_.LanguageIndex, TextId::NotAvailableYet).arg(what));
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
 {
-    pendingOpenPath_ = path;
+    // The name comes as typed; CurrentFileName holds a full path, as the file
+    // dialogs give it, so the title shows it and Save finds the file again.
+    pendingOpenPath_ = QFileInfo(path).absoluteFilePath();
     files_->FileOpen();
     pendingOpenPath_.reset();
     RecordOpenStep();
@@ -326,7 +382,7 @@ void MDIForm1::RecordStep(int textId, const QString &argument)
 
 void MDIForm1::RecordOpenStep()
 {
-    RecordStep(TextId::StepOpenFile, QFileInfo(state_.CurrentFileName).fileName());
+    RecordStep(TextId::HistoryOpenFile, QFileInfo(state_.CurrentFileName).fileName());
 }
 
 void MDIForm1::OpenBackup()
@@ -454,8 +510,8 @@ void MDIForm1::RefreshChannel()
                     channelForm_->StoreRows(rows);
                     RecordStep(textId, QString::number(channel));
                 });
-        connect(channelForm_, &ChannelForm::MemoryMapRequested, this,
-                [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::MemoryMapCommand))); });
+        // The channel editor has stored its grid.
+        connect(channelForm_, &ChannelForm::MemoryMapRequested, this, &MDIForm1::OpenMemoryMap);
         channelForm_->RefreshChannel();
         channelSub_->show();
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editors/ChannelForm.h"
+#include "editors/frmSet.h"
+#include "editors/frmMemoryMap.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
@@ -54,6 +56,11 @@ public:
     // The dispatcher: every click of a command tool lands here.
     void ToolClick(const QString &toolName);
 
+    // Stores the channel grid and shows the memory map (or brings an open
+    // one to the front), as the channel editor's maintenance gesture does.
+    void ShowMemoryMap();
+    frmMemoryMap *memoryMap() const { return memoryMap_; }
+
     CommandBar *commandBar() const { return bar_; }
     MainStatusBar *MSBar() const { return statusBar_; }
     QMdiArea *mdiArea() const { return mdiArea_; }
@@ -87,6 +94,7 @@ private:
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
     void ToggleChannelForm();
+    void ToggleOptionalFeatures();
     void ShowChannelForm();
     void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
                           Qt::KeyboardModifiers modifiers);
@@ -94,6 +102,7 @@ private:
     void ShowModel();
     void ShowAbout();
     void ShowPrintPreview();
+    void OpenMemoryMap();
     void NotAvailableYet(const QString &what);
 
     ProgramState &state_;
@@ -104,6 +113,8 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
+    QPointer<frmSet> setForm_; // the optional features window while it is open
+    QPointer<frmMemoryMap> memoryMap_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<SafetyNetMenu> safety_;
     struct Command {

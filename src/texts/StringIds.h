@@ -113,10 +113,60 @@ inline constexpr int BatchEditName = 1346;
 inline constexpr int OptionalFeaturesName = 1371;
 inline constexpr int TestModeName = 1403;
 
+// The memory map (rows of our own; its texts are the same in both languages)
+inline constexpr int MemoryMapCaption = 1690;
+inline constexpr int MemoryMapOk = 1691;
+inline constexpr int MemoryMapCancel = 1692;
+
 // The model dialog
 inline constexpr int ModelInformation = 1368;
 inline constexpr int ModelLabel = 1369;
 inline constexpr int FrequencyLabel = 1370;
+
+// The optional features window
+inline constexpr int SquelchLevel = 1161;
+inline constexpr int BatterySave = 1164;
+inline constexpr int KeyBeep = 1165;
+inline constexpr int VoxFrame = 1171;
+inline constexpr int VoxGainLevel = 1173;
+inline constexpr int VoxDelayTime = 1174;
+inline constexpr int VoxInhibitOnReceive = 1177;
+inline constexpr int Mode = 1178;
+inline constexpr int Scan = 1195;
+inline constexpr int TimeOutTimer = 1386;
+inline constexpr int SecondsUnit = 1387;
+inline constexpr int MinutesUnit = 1388;
+inline constexpr int RogerTone = 1389;
+inline constexpr int AutoPowerOff = 1390;
+inline constexpr int ChannelDisplay = 1391;
+inline constexpr int TimeOperation = 1392;
+inline constexpr int CarrierOperation = 1393;
+inline constexpr int HoursUnit = 1394;
+inline constexpr int VfoMode = 1395;
+inline constexpr int FrequencyMode = 1396;
+inline constexpr int ChannelMode = 1397;
+inline constexpr int ShowAlias = 1398;
+inline constexpr int ShowFrequency = 1370;
+
+// The radio link's messages (ours)
+inline constexpr int LinkCannotOpen = 1620;
+inline constexpr int LinkPermissionHint = 1621;
+inline constexpr int LinkCannotSend = 1622;
+inline constexpr int LinkNotOpen = 1623;
+inline constexpr int LinkNoFrame = 1624;
+inline constexpr int LinkIncompleteAnswer = 1625;
+inline constexpr int LinkStillArriving = 1626;
+inline constexpr int LinkWrongAnswer = 1627;
+inline constexpr int LinkNoAnswer = 1628;
+inline constexpr int LinkPortError = 1629;
+inline constexpr int StepHandshake = 1630;
+inline constexpr int StepEndFrame = 1631;
+inline constexpr int StepReadChannel = 1632;
+inline constexpr int StepReadSettings = 1633;
+inline constexpr int StepWrite = 1634;
+inline constexpr int StepOther = 1635;
+inline constexpr int HandshakeSettingIgnored = 1636;
+inline constexpr int NotAvailableYet = 1637;
 
 // Ours (1780 ... 1819): the safety net - the Edit menu, undo steps, backups,
 // recovery and recent files.
@@ -125,19 +175,21 @@ inline constexpr int UndoStepCommand = 1780;
 inline constexpr int RedoStepCommand = 1781;
 inline constexpr int UndoCommand = 1782;
 inline constexpr int RedoCommand = 1783;
-inline constexpr int StepEditChannel = 1784;
-inline constexpr int StepMoveChannelUp = 1785;
-inline constexpr int StepMoveChannelDown = 1786;
-inline constexpr int StepDeleteChannel = 1787;
-inline constexpr int StepOpenFile = 1788;
-inline constexpr int StepChannelEdits = 1789;
-inline constexpr int StepRecover = 1790;
+inline constexpr int HistoryEditChannel = 1784;
+inline constexpr int HistoryMoveChannelUp = 1785;
+inline constexpr int HistoryMoveChannelDown = 1786;
+inline constexpr int HistoryDeleteChannel = 1787;
+inline constexpr int HistoryOpenFile = 1788;
+inline constexpr int HistoryChannelEdits = 1789;
+inline constexpr int HistoryRecover = 1790;
 inline constexpr int OpenBackupCommand = 1791;
 inline constexpr int BackupFailed = 1792;
 inline constexpr int RecoveryFailed = 1793;
 inline constexpr int OfferRecovery = 1794;
 inline constexpr int RecentFileMissing = 1795;
-inline constexpr int StepChangeModel = 1796;
-inline constexpr int StepNew = 1112;  // shipped "New"
-inline constexpr int StepRead = 1246; // shipped "Read data from radio"
+inline constexpr int HistoryChangeModel = 1796;
+inline constexpr int HistoryNew = 1112;  // shipped "New"
+inline constexpr int HistoryRead = 1246; // shipped "Read data from radio"
+inline constexpr int HistoryOptionalFeatures = 1371; // shipped "Optional Features"
+inline constexpr int HistoryMemoryMap = 1690;        // "Memory Map", ours of the memory map
 } // namespace TextId

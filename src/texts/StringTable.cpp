@@ -186,6 +186,32 @@ constexpr StringRow kRows[] = {
     {1407, u"Data"},
     {1408, u"&Run"},
 
+    // Our own rows: the radio link's messages and notices.
+    {1620, u"cannot open %1: %2"},
+    {1621, u" (is it in use, or may your user not open it? On Linux, join the dialout group)"},
+    {1622, u"cannot send to %1: %2"},
+    {1623, u"%1 is not open"},
+    {1624, u"no frame for step %1"},
+    {1625, u"incomplete answer to %1: %2 of %3 bytes after %4 ms"},
+    {1626, u"the answer to %1 was still arriving after %2 ms (%3 bytes where %4 were awaited)"},
+    {1627, u"wrong answer to %1: 0x%2 where 0x06 was expected"},
+    {1628, u"no answer to %1 within %2 ms"},
+    {1629, u"port error on %1: %2"},
+    {1630, u"the handshake (step 0)"},
+    {1631, u"the end frame (step %1)"},
+    {1632, u"the read of channel %1 (step %1)"},
+    {1633, u"the read of the settings rows (step %1)"},
+    {1634, u"the write of 0x%1 (step %2)"},
+    {1635, u"step %1"},
+    {1636, u"The setting \"%1\" is \"%2\", which is not six capital letters A-Z; the handshake \"%3\" is used instead."},
+    {1637, u"%1: not available in this version yet."},
+
+    // Our own rows. The memory map is a maintenance window whose texts are
+    // the same in both languages.
+    {1690, u"Memory Map"},
+    {1691, u"&OK"},
+    {1692, u"&Cancel"},
+
     // Ours: the safety net (Edit menu, undo steps, backups, recovery, recent
     // files). %1, %2 are filled in by the program.
     {1780, u"&Undo %1"},
@@ -375,6 +401,31 @@ constexpr StringRow kRows[] = {
     {2406, u"频偏"},
     {2407, u"数据"},
     {2408, u"运行(&R)"},
+
+    // Our own rows (see 1620 ...)
+    {2620, u"无法打开 %1：%2"},
+    {2621, u"（端口是否正被占用，或当前用户无权打开？在 Linux 上请加入 dialout 组）"},
+    {2622, u"无法向 %1 发送数据：%2"},
+    {2623, u"%1 未打开"},
+    {2624, u"第 %1 步没有数据帧"},
+    {2625, u"%1 的应答不完整：%4 毫秒后收到 %2 字节，应为 %3 字节"},
+    {2626, u"%2 毫秒后 %1 的应答仍在传入（收到 %3 字节，应为 %4 字节）"},
+    {2627, u"%1 的应答错误：收到 0x%2，应为 0x06"},
+    {2628, u"%2 毫秒内 %1 无应答"},
+    {2629, u"%1 端口错误：%2"},
+    {2630, u"握手（第 0 步）"},
+    {2631, u"结束帧（第 %1 步）"},
+    {2632, u"读取信道 %1（第 %1 步）"},
+    {2633, u"读取设置行（第 %1 步）"},
+    {2634, u"写入 0x%1（第 %2 步）"},
+    {2635, u"第 %1 步"},
+    {2636, u"设置“%1”的值为“%2”，不是六个大写字母 A-Z；改用握手字“%3”。"},
+    {2637, u"%1：此版本尚未提供。"},
+
+    // Our own rows (see 1690 ...)
+    {2690, u"Memory Map"},
+    {2691, u"&OK"},
+    {2692, u"&Cancel"},
 
     // Ours: the safety net, Chinese rows.
     {2780, u"撤销 %1(&U)"},

@@ -42,7 +42,7 @@ TEST_F(ChannelEditorTest, EveryCommitMoveOrDeleteThatChangesRowsIsReported)
     key(Qt::Key_Escape); // cancelled
     clickCell(3, 6);     // a list committed unchanged
     key(Qt::Key_Enter);
-    EXPECT_EQ(Edits(spy), (QList<Edit>{{TextId::StepEditChannel, 3, {3}}}));
+    EXPECT_EQ(Edits(spy), (QList<Edit>{{TextId::HistoryEditChannel, 3, {3}}}));
 
     clickCell(3, 5);
     key(Qt::Key_Down); // "Mid"
@@ -58,17 +58,18 @@ TEST_F(ChannelEditorTest, EveryCommitMoveOrDeleteThatChangesRowsIsReported)
     clickButton("CmdCHDel");
 
     EXPECT_EQ(Edits(spy),
-              (QList<Edit>{{TextId::StepEditChannel, 3, {3}},
-                           {TextId::StepEditChannel, 3, {3}},
-                           {TextId::StepMoveChannelDown, 3, {3, 4}},
-                           {TextId::StepDeleteChannel, 4, {4}}}));
+              (QList<Edit>{{TextId::HistoryEditChannel, 3, {3}},
+                           {TextId::HistoryEditChannel, 3, {3}},
+                           {TextId::HistoryMoveChannelDown, 3, {3, 4}},
+                           {TextId::HistoryDeleteChannel, 4, {4}}}));
     EXPECT_EQ(boxes.count, 0);
     EXPECT_FALSE(state->IsModified()); // the grid alone has changed
 }
 
 // Storing the edited rows writes them exactly as the store of the whole grid
-// would, and leaves every other record as it is, even one the store of the
-// whole grid would rewrite in this program's form.
+// would, and leaves every other record as it is. A row edited back to the
+// texts it was loaded with gets its record back byte for byte, even one in
+// a radio's own form.
 TEST_F(ChannelEditorTest, StoringTheEditedRowsTouchesThoseRecordsOnly)
 {
     QStringList simplex = kNewChannel;
@@ -88,9 +89,20 @@ TEST_F(ChannelEditorTest, StoringTheEditedRowsTouchesThoseRecordsOnly)
     EXPECT_NE(two, emptyRecord());
     EXPECT_EQ(recordOf(*state, 9), radioForm);
 
+    clickCell(9, 12);
+    type("X");
+    key(Qt::Key_Enter);
+    form->StoreRows({9});
+    EXPECT_NE(recordOf(*state, 9), radioForm);
+    clickCell(9, 12);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Enter);
+    form->StoreRows({9});
+    EXPECT_EQ(recordOf(*state, 9), radioForm);
+
     form->SaveCHData();
     EXPECT_EQ(recordOf(*state, 2), two);
-    EXPECT_NE(recordOf(*state, 9), radioForm);
+    EXPECT_EQ(recordOf(*state, 9), radioForm);
 }
 
 } // namespace

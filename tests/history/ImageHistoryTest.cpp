@@ -15,7 +15,7 @@ ImageDocument Document(uint8_t firstByte, const QString &fileName = QStringLiter
     return document;
 }
 
-StepDescription Edit(int channel) { return {TextId::StepEditChannel, QString::number(channel)}; }
+StepDescription Edit(int channel) { return {TextId::HistoryEditChannel, QString::number(channel)}; }
 
 TEST(ImageHistory, UndoAndRedoWalkTheStepsBothWays)
 {
@@ -81,7 +81,7 @@ TEST(ImageHistory, BaselineAndNameComeBackOnlyWithTheStepThatChangedThem)
 
     ImageDocument opened = Document(7, QStringLiteral("/d/f.dat"));
     opened.baseline = opened.image;
-    history.Record(opened, {TextId::StepOpenFile, QStringLiteral("f.dat")});
+    history.Record(opened, {TextId::HistoryOpenFile, QStringLiteral("f.dat")});
 
     ImageDocument savedAs = opened;
     savedAs.fileName = QStringLiteral("/d/g.dat");
@@ -130,10 +130,10 @@ TEST(ImageHistory, KeepsTheNewestMaxStepsAndAtLeastTwoHundred)
 
 TEST(StepDescription, NamesTheStepInTheCurrentLanguage)
 {
-    const StepDescription edit{TextId::StepEditChannel, QStringLiteral("5")};
+    const StepDescription edit{TextId::HistoryEditChannel, QStringLiteral("5")};
     EXPECT_EQ(edit.Text(0), QStringLiteral("Edit channel 5"));
     EXPECT_EQ(edit.Text(1), QStringLiteral(u"编辑信道 5"));
-    const StepDescription read{TextId::StepRead, {}};
+    const StepDescription read{TextId::HistoryRead, {}};
     EXPECT_EQ(read.Text(0), QStringLiteral("Read data from radio"));
     EXPECT_EQ(read.Text(1), QStringLiteral(u"从对讲机读取数据"));
 }

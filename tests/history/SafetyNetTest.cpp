@@ -59,7 +59,7 @@ protected:
     static void Edit(Session &s, int channel, uint8_t value)
     {
         s.state.RadioImage[ProgramState::ChannelRecordOffset(channel)] = value;
-        s.net.RecordStep({TextId::StepEditChannel, QString::number(channel)});
+        s.net.RecordStep({TextId::HistoryEditChannel, QString::number(channel)});
     }
 
     static std::optional<MemoryImage> Recovered(const Session &s)
@@ -138,7 +138,7 @@ TEST_F(SafetyNetTest, TheRecoveryFileHoldsExactlyTheUnsavedChanges)
     EXPECT_TRUE(QFile::exists(s->net.RecoveryFile()));
     s->state.BuildDefaultImage(); // New
     s->net.ImageCleared();
-    s->net.RecordStep({TextId::StepNew, {}});
+    s->net.RecordStep({TextId::HistoryNew, {}});
     EXPECT_FALSE(QFile::exists(s->net.RecoveryFile()));
     EXPECT_TRUE(s->ui.told.isEmpty());
 }
@@ -162,7 +162,7 @@ TEST_F(SafetyNetTest, ANextStartOffersUnsavedChangesBackWithTheirFileName)
     EXPECT_EQ(next->state.RadioImage, edited);
     EXPECT_EQ(next->state.CurrentFileName, QStringLiteral("/radios/fleet.dat"));
     EXPECT_TRUE(next->state.IsModified());
-    EXPECT_EQ(next->net.UndoStep()->textId, TextId::StepRecover);
+    EXPECT_EQ(next->net.UndoStep()->textId, TextId::HistoryRecover);
     // The changes now live in this session's recovery file, and only there.
     EXPECT_EQ(Recovered(*next), edited);
     next->net.OfferRecovery();

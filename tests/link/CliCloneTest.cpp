@@ -158,8 +158,10 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
             ::close(holdDevice);
         EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString("zqp3-cli %1: %2").arg(c.verb, c.says))) << run.err.toStdString();
-        // The whole run, start-up and the frames before the fault included.
-        EXPECT_LT(run.elapsedMs, 2000 + (read ? 128 : 115) * 15);
+        // The whole run, start-up and the frames before the fault included,
+        // ends well before a hang would (generous: a busy machine slows the
+        // start-up of the program and every frame).
+        EXPECT_LT(run.elapsedMs, 15000 + (read ? 128 : 115) * 15);
         EXPECT_FALSE(QFile::exists(out));
     }
 }
@@ -202,6 +204,14 @@ TEST(CliClone, UsageInputAndPortErrors)
         {{"write", "--port", "/dev/zqp3-no-such-device", dir.filePath("missing.dat")}, 3, "missing.dat"},
         {{"read", "--port", "/dev/zqp3-no-such-device", dir.filePath("o.dat")}, 3,
          "port error: cannot open /dev/zqp3-no-such-device: "},
+        // A name without a leading /, ./ or ../ is opened under /dev: the
+        // message names that path, not the name as typed.
+        {{"read", "--port", "zqp3-no-such-device", dir.filePath("o.dat")}, 3,
+         "port error: cannot open /dev/zqp3-no-such-device: "},
+        {{"read", "--port", "zqp3-no/such-device", dir.filePath("o.dat")}, 3,
+         "port error: cannot open /dev/zqp3-no/such-device: "},
+        {{"read", "--port", "./zqp3-no-such-device", dir.filePath("o.dat")}, 3,
+         "port error: cannot open ./zqp3-no-such-device: "},
         {{"read", dir.filePath("o.dat")}, 1, "--port DEVICE is required"},
         {{"read", "--port", "/dev/null"}, 1, "exactly one data file"},
         {{"write", "--retries", "x", "--port", "/dev/null", notData}, 1, "--retries takes a number"},

@@ -2,14 +2,17 @@
 // the real QSerialPort.
 #include "link/CloneRunner.h"
 #include "link/CloneSession.h"
+#include "link/Handshake.h"
 #include "model/ChannelCodec.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 #include "link/LinkFixtures.h"
 #include "support/RadioSim.h"
+#include "support/TimingPriority.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <ctime>
@@ -129,6 +132,11 @@ TEST(CloneSession, EveryFaultEndsInAFailureWithinTwoSeconds)
             EXPECT_GE(failedAfter, 800);
         }
         if (c.expected == CloneSession::Failure::IncompleteAnswer) {
+            // A refusal names fewer bytes than it awaited.
+            const QRegularExpressionMatch counts =
+                QRegularExpression(R"((\d+) of (\d+) bytes)").match(result.message);
+            ASSERT_TRUE(counts.hasMatch()) << result.message.toStdString();
+            EXPECT_LT(counts.captured(1).toInt(), counts.captured(2).toInt()) << result.message.toStdString();
             EXPECT_GE(failedAfter, 300);
         }
         EXPECT_EQ(failedAtStep, QByteArray(c.fault).split('@')[1].toInt());
@@ -178,6 +186,77 @@ TEST(CloneSession, AnEchoThatArrivesLongBeforeTheAnswerIsNotTakenForIt)
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(session.progressValue(), 8);
     session.Close();
+}
+
+// The radio's 18-byte handshake reply is not interpreted beyond its band
+// limits: a reply that happens to begin with the handshake letters is the
+// reply, not an echo; only bytes beyond the 18 make a leading copy an echo.
+TEST(CloneSession, AnyEighteenByteHandshakeReplyIsTakenAndOnlyARealEchoIsSkipped)
+{
+    struct Case {
+        QStringList args;
+        const char *what;
+    };
+    const QString lettersFirst = QString(DefaultHandshake) + "-V1.0";
+    const Case cases[] = {
+        {{"--reply-id", lettersFirst}, "reply beginning with the handshake letters"},
+        {{"--reply-id", QString(DefaultHandshake) + DefaultHandshake}, "reply of the letters twice"},
+        {{"--reply-id", "0x065A5150474D58FF0080FE0D0A00"}, "reply of arbitrary bytes"},
+        {{"--reply-id", lettersFirst, "--fault", "echo@0"}, "true echo before such a reply"},
+        {{"--fault", "echo@0"}, "true echo before the usual reply"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const MemoryImage radio = RandomImage(7);
+        RadioSim sim(c.args + QStringList{"--band-low", "4000", "--band-high", "4800"});
+        sim.setMemory(radio.toByteArray());
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        ProgramState state;
+        const MemoryImage before = state.RadioImage;
+        CloneSession session(CloneRead, state.RadioImage, nullptr);
+        session.setDevicePath(sim.devicePath());
+        const CloneRunResult result = RunSession(session);
+        ASSERT_TRUE(result.completed) << result.message.toStdString() << sim.log().toStdString();
+        EXPECT_EQ(session.radioBand().low, 4000);
+        EXPECT_EQ(session.radioBand().high, 4800);
+        EXPECT_EQ(state.RadioImage, ExpectedAfterRead(before, radio));
+    }
+}
+
+// At the line's own pace the reply arrives byte by byte after the echo; the
+// echo's copy of the letters followed by the first 12 reply bytes is not the
+// answer either.
+TEST(CloneSession, AHandshakeReplyBeginningWithTheLettersIsTakenAtTheLinePace)
+{
+    for (const bool echo : {false, true}) {
+        SCOPED_TRACE(echo ? "with echo" : "without echo");
+        QStringList args{"--pace", "--reply-id", QString(DefaultHandshake) + "-V1.0", "--band-low", "4000",
+                         "--band-high", "4800"};
+        if (echo)
+            args << "--fault" << "echo@0";
+        RadioSim sim(args);
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        ProgramState state;
+        CloneSession session(CloneRead, state.RadioImage, nullptr);
+        session.setDevicePath(sim.devicePath());
+        QEventLoop loop;
+        QString failure;
+        QObject::connect(&session, &CloneSession::progressChanged, [&](int value) {
+            if (value == 2)
+                loop.quit();
+        });
+        QObject::connect(&session, &CloneSession::failed, [&](CloneSession::Failure, const QString &message) {
+            failure = message;
+            loop.quit();
+        });
+        ASSERT_TRUE(session.Begin());
+        loop.exec();
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_EQ(session.progressValue(), 2);
+        EXPECT_EQ(session.radioBand().low, 4000);
+        EXPECT_EQ(session.radioBand().high, 4800);
+        session.Close();
+    }
 }
 
 TEST(CloneSession, RetryAfterAOneTimeFaultStartsOverAndCompletes)
@@ -248,6 +327,7 @@ TEST(CloneSession, AMissingDeviceFailsAtBeginWithTheSystemsText)
 // on the line (11 bit times a byte at 2400 baud, both directions).
 TEST(CloneSessionPaced, ReadAndWriteTakeAtMostAQuarterMoreThanTheLineTime)
 {
+    const TimingPriority priority;
     for (const int direction : {CloneRead, CloneWrite}) {
         RadioSim sim({"--pace", "--band-low", "4000", "--band-high", "4800"});
         sim.setMemory(RandomImage(7).toByteArray());

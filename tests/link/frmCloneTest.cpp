@@ -9,6 +9,7 @@
 #include "settings/SettingsStore.h"
 #include "support/RadioSim.h"
 #include "support/TestSettings.h"
+#include "PseudoTerminal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -536,4 +538,42 @@ TEST(frmClone, AnUnusableHandshakeSettingFallsBackToTheDefaultAndSaysSo)
     frmClone valid(state, state.CloneDirection, nullptr, "/dev/null");
     EXPECT_EQ(valid.session().handshake(), QByteArray("QWERTY"));
     EXPECT_FALSE(Control<QLabel>(valid, "lblWarning")->isVisibleTo(&valid));
+}
+
+// In Chinese every text of the dialog is Chinese: the reason under the
+// Retry/Cancel question, the handshake setting's warning and the port hint.
+TEST(frmClone, FailureDetailsWarningsAndHintsFollowTheLanguage)
+{
+    TestSettings isolated;
+    OpenSettings()->setValue(HandshakeSettingName, "ZQ-P3!");
+    RadioSim sim({"--fault", "silence@0"});
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    state.LanguageIndex = 1;
+    frmClone dialog(state, CloneRead, nullptr, sim.devicePath());
+    QLabel *warning = Control<QLabel>(dialog, "lblWarning");
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("设置“Link/Handshake”的值为“ZQ-P3!”")))
+        << warning->text().toStdString();
+
+    ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
+    answerer.watch(dialog);
+    EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+    ASSERT_GE(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].informative, QStringLiteral("800 毫秒内 握手（第 0 步） 无应答"))
+        << answerer.seen[0].informative.toStdString();
+
+    // A device another port holds is refused with the permission hint.
+    PseudoTerminal device;
+    std::string error;
+    ASSERT_TRUE(device.open(error, PseudoTerminal::DeviceSide::Kept)) << error;
+    const QString path = QString::fromStdString(device.devicePath());
+    QSerialPort holder(path);
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    CloneSession session(CloneRead, state.RadioImage, nullptr);
+    session.setLanguageIndex(1);
+    session.setDevicePath(path);
+    EXPECT_FALSE(session.Begin());
+    EXPECT_TRUE(session.errorString().startsWith(QStringLiteral("无法打开 %1：").arg(path)))
+        << session.errorString().toStdString();
+    EXPECT_TRUE(session.errorString().contains(QStringLiteral("dialout 组"))) << session.errorString().toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "model/NameAlphabet.h"
 #include "model/ToneList.h"
+#include "support/PlausibleRecords.h"
 #include "texts/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -163,5 +164,23 @@ TEST(ChannelCodecProperty, AnyRecordDecodesIntoKnownTexts)
             for (QChar c : t[Alias])
                 ASSERT_TRUE(symbols.contains(c));
         }
+    }
+}
+
+// A record the radio set up (any raster, an offset with a fine part) shows
+// texts that store it again with the same texts: no frequency moves.
+TEST(ChannelCodecProperty, PlausibleRecordsKeepTheirTextsWhenStoredFromThem)
+{
+    PlausibleRecords records(1015);
+    for (int i = 0; i < 60000; ++i) {
+        ProgramState state;
+        state.LanguageIndex = i % 2;
+        const RecordBytes r = records.next();
+        setRecord(state, 11, r);
+        const ChannelTexts texts = DecodeChannel(state, 11);
+        EncodeChannel(state, 11, texts);
+        ASSERT_EQ(DecodeChannel(state, 11), texts)
+            << "iteration " << i << " receive " << texts[Receive].toStdString() << " transmit "
+            << texts[Transmit].toStdString();
     }
 }

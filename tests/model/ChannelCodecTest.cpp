@@ -91,6 +91,63 @@ TEST(ChannelCodec, ReceiveRasters)
     }
 }
 
+// Every multiple of 25 kHz lies on both rasters; such a channel takes the
+// raster that also holds its transmit offset, so the offset keeps its fine part.
+TEST(ChannelCodec, AReceiveFrequencyOnBothRastersTakesTheRasterOfItsTransmitOffset)
+{
+    struct Case {
+        const char *receive, *transmit;
+        int stepCode, fine, offsetFine;
+        bool exact;
+    };
+    for (const Case c :
+         {Case{"496.27500", "495.36875", 2, 12, 1, true}, Case{"496.27500", "497.28125", 2, 12, 1, true},
+          Case{"446.00000", "451.00625", 2, 0, 1, true},
+          Case{"496.27500", "496.27500", 3, 15, 0, true},    // simplex: 5 kHz as before
+          Case{"496.27500", "495.37500", 3, 15, 0, true},    // offset on both: 5 kHz
+          Case{"496.27500", "495.37000", 3, 15, 1, true},    // offset on 5 kHz only
+          Case{"446.00000", "446.00100", 3, 0, 0, false}}) { // on neither: 5 kHz, cut
+        SCOPED_TRACE(std::string(c.receive) + " / " + c.transmit);
+        ProgramState state;
+        ChannelTexts texts = newChannelTexts(state);
+        texts[Receive] = QString::fromLatin1(c.receive);
+        texts[Transmit] = QString::fromLatin1(c.transmit);
+        EncodeChannel(state, 9, texts);
+        const RecordBytes r = recordOf(state, 9);
+        EXPECT_EQ(r[9] >> 5, c.stepCode);
+        EXPECT_EQ(state.StepUnit, c.stepCode == 2 ? 625 : 500);
+        EXPECT_EQ(r[2] & 0x1F, c.fine);
+        EXPECT_EQ(r[5] & 0x1F, c.offsetFine);
+        const ChannelTexts back = DecodeChannel(state, 9);
+        EXPECT_EQ(back[Receive], texts[Receive]);
+        if (c.exact)
+            EXPECT_EQ(back[Transmit], texts[Transmit]);
+        else
+            EXPECT_EQ(back[Transmit], QStringLiteral("446.00000"));
+    }
+}
+
+// A channel set on the radio itself: 496.27500 receive on the 6.25 kHz raster
+// (StepCode 4), transmit 6.25 kHz and 0.09 MHz below. Stored again from its
+// texts it keeps both frequencies; only what this system writes in its own
+// form changes (StepCode 2, option "Off" as 3, byte 9 bit 4, the alias packing).
+TEST(ChannelCodec, ARadioSetChannelOnBothRastersKeepsItsTransmitFrequency)
+{
+    const RecordBytes fromRadio = {0x13, 0x62, 0x8C, 0x00, 0x09, 0x81, 0x0E,
+                                   0x1E, 0x24, 0x95, 0xF3, 0x31, 0xAF, 0xBF};
+    ProgramState state;
+    setRecord(state, 20, fromRadio);
+    const ChannelTexts texts = DecodeChannel(state, 20);
+    EXPECT_EQ(texts,
+              row("496.27500", "495.36875", "107.2", "D156N", "Low", "Narrow", "No", "Beat Shift2", "On",
+                  "Off", "Off", "6"));
+    EncodeChannel(state, 20, texts);
+    EXPECT_EQ(
+        recordOf(state, 20),
+        (RecordBytes{0x13, 0x62, 0x8C, 0x00, 0x09, 0x81, 0x0E, 0x1E, 0xE4, 0x45, 0x1B, 0xFF, 0xFF, 0xFC}));
+    EXPECT_EQ(DecodeChannel(state, 20), texts);
+}
+
 TEST(ChannelCodec, StepCodesAsRead)
 {
     ProgramState state;

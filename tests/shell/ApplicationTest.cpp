@@ -46,6 +46,51 @@ TEST(Application, OpensTheNamedFileAndTakesAScreenshot)
     EXPECT_EQ(stored.value(QStringLiteral("Model")).toString(), QStringLiteral("243"));
 }
 
+// Runs the program with the given arguments and a fresh settings folder, the
+// ports pointing nowhere; the exit code, or -1 when it did not end.
+int RunApp(const QTemporaryDir &folder, const QStringList &arguments, QByteArray *errors = nullptr)
+{
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (int port = 1; port <= 4; ++port)
+        environment.insert(QStringLiteral("ZQP3_COM%1").arg(port), QStringLiteral("/nonexistent/port"));
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(ZQP3_APP_PATH), arguments);
+    if (!app.waitForFinished(20000) || app.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (errors)
+        *errors = app.readAllStandardError();
+    return app.exitCode();
+}
+
+// --memory-map opens the memory map once the main window is up, so the
+// picture shows it over the channel editor: the two pictures differ above the
+// status bar (whose clock differs anyway), in the map's place.
+TEST(Application, MemoryMapOptionOpensTheMapForThePicture)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString plain = folder.filePath(QStringLiteral("plain.png"));
+    const QString withMap = folder.filePath(QStringLiteral("map.png"));
+    QByteArray errors;
+    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), plain}, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(RunApp(folder, {QStringLiteral("--memory-map"), QStringLiteral("--screenshot"), withMap}, &errors), 0)
+        << errors.toStdString();
+
+    const QImage before(plain);
+    const QImage after(withMap);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(before.size(), after.size());
+    const QRect workspace(0, 0, before.width(), before.height() * 3 / 4);
+    EXPECT_NE(before.copy(workspace), after.copy(workspace));
+    // Only the map's corner of the workspace changes: its far corner does not.
+    const QRect farCorner(before.width() * 7 / 8, before.height() * 5 / 8, before.width() / 8,
+                          before.height() / 8);
+    EXPECT_EQ(before.copy(farCorner), after.copy(farCorner));
+}
+
 TEST(Application, AnUnwritableScreenshotPathFails)
 {
     QTemporaryDir folder;

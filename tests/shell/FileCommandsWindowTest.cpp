@@ -317,4 +317,31 @@ TEST_F(FileCommandsWindowTest, AWriteErrorShowsTheSystemsTextAndKeepsTheTitle)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// zqp3 FILE hands the name as typed; a relative one is made full, so the
+// title shows where the file is and Save finds it after the working folder
+// has changed.
+TEST_F(FileCommandsWindowTest, AFileNamedOnTheCommandLineIsKeptWithItsFullPath)
+{
+    MDIForm1 &window = Start();
+    QDir(folder_.path()).mkdir(QStringLiteral("sub"));
+    QDir(folder_.path()).mkdir(QStringLiteral("elsewhere"));
+    const QString file = Path("sub/a.dat");
+    ASSERT_TRUE(datafile::WriteDataFile(ImageWithAChannel(), file).isEmpty());
+    window.OpenDataFile(QStringLiteral("sub/../sub/a.dat"));
+    ASSERT_FALSE(window.channelForm()->ReceiveText(1).isEmpty());
+    const QString full = QDir(QDir::currentPath()).filePath(QStringLiteral("sub/a.dat"));
+    ASSERT_EQ(state_.CurrentFileName.toStdString(), full.toStdString());
+    EXPECT_EQ(window.windowTitle().toStdString(),
+              QStringLiteral("ZQ-P3[100 - 550 MHz]{ FileName: %1]").arg(full).toStdString());
+
+    QDir::setCurrent(Path("elsewhere"));
+    window.channelForm()->SetTextMatrix(2, 1, QStringLiteral("147"));
+    Click("miFile", "miSave");
+    const datafile::ReadResult read = datafile::ReadDataFile(file);
+    ASSERT_EQ(read.status, datafile::ReadResult::Status::Ok);
+    EXPECT_TRUE(read.image == state_.RadioImage);
+    EXPECT_NE(read.image[ProgramState::ChannelRecordOffset(2)], 0xFF);
+    EXPECT_FALSE(QFile::exists(Path("elsewhere/sub/a.dat")));
+}
+
 } // namespace

@@ -358,9 +358,8 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     EXPECT_TRUE(said.contains(QStringLiteral("not available"))) << said.toStdString();
 }
 
-// The windows of later releases (optional features, batch edit, test mode,
-// memory map) say so in a box that names them in the current language; their
-// tools stay unmarked.
+// The windows of later releases (batch edit, test mode) say so in a box that
+// names them in the current language; their tools stay unmarked.
 TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
 {
     WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
@@ -381,23 +380,9 @@ TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
         EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
         return text;
     };
-    EXPECT_TRUE(said([&] { Click("miProgram", "miFunctionSet"); }).startsWith(QStringLiteral("可选功能")));
     EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
     EXPECT_TRUE(said([&] { Click("miSetup", "miTestMode"); }).startsWith(QStringLiteral("调试模式")));
-    // The memory map is asked for by the maintenance gesture on the channel
-    // editor's hidden button.
-    auto *hidden = window.channelForm()->findChild<QPushButton *>(QStringLiteral("Command1"));
-    ASSERT_NE(hidden, nullptr);
-    const QString memoryMap = said([&] {
-        const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), hidden->mapToGlobal(QPointF(5, 5)),
-                          Qt::RightButton, Qt::RightButton, all);
-        QApplication::sendEvent(hidden, &press);
-    });
-    EXPECT_TRUE(memoryMap.startsWith(QStringLiteral("内存指针图"))) << memoryMap.toStdString();
-    EXPECT_FALSE(memoryMap.contains(QLatin1Char('&')));
 
-    EXPECT_FALSE(Checked("miProgram", "miFunctionSet"));
     EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }
 
@@ -432,7 +417,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"miProgram", "miModel", false, true},
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
-        {"miProgram", "miFunctionSet", false, true},
+        // The dispatcher does not store the grid, but the optional features
+        // window becomes the active child window and the channel editor,
+        // deactivated, stores its grid.
+        {"miProgram", "miFunctionSet", true, false},
         {"miProgram", "miBatchEdit", false, true},
         {"miSetup", "miTestMode", false, true},
     };

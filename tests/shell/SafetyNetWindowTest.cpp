@@ -7,20 +7,25 @@
 #include "clonewindow/frmClone.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
+#include "editors/frmMemoryMap.h"
+#include "editors/frmSet.h"
 #include "files/DataFile.h"
 #include "link/CloneFrames.h"
+#include "memorymap/MemoryMapCells.h"
 #include "history/DataFolder.h"
 #include "model/ChannelCodec.h"
 #include "shell/CommandBarLayout.h"
 #include "support/RadioSim.h"
 #include "texts/StringIds.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -248,6 +253,76 @@ TEST_F(SafetyNetWindowTest, AnEditAMoveADeleteAndAReadAreEachUndoneAndRedone)
     EXPECT_EQ(Bar().Caption(MenuBarBand, kEdit), QStringLiteral(u"编辑(&E)"));
     EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral(u"撤销 从对讲机读取数据(&U)"));
     EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miRedo")), QStringLiteral(u"重做(&R)"));
+}
+
+// The other windows that write the image: their OK is a step, and an undo
+// while they are open shows them the image put back.
+TEST_F(SafetyNetWindowTest, OptionalFeaturesAndMemoryMapOkAreUndoneWithTheirWindowsFollowing)
+{
+    MDIForm1 &window = Start();
+    const MemoryImage start = state_.RadioImage;
+    auto optionsList = [&window] {
+        auto *form = window.findChild<frmSet *>();
+        return form ? form->findChild<QComboBox *>(QStringLiteral("CboSet0")) : nullptr;
+    };
+    auto clickOk = [](QWidget *form, const char *name) {
+        ASSERT_NE(form, nullptr);
+        auto *ok = form->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+
+    Click("miProgram", "miFunctionSet");
+    ASSERT_NE(optionsList(), nullptr);
+    const int shown = optionsList()->currentIndex();
+    QTest::keyClick(optionsList(), Qt::Key_Down);
+    ASSERT_EQ(optionsList()->currentIndex(), shown + 1);
+    clickOk(window.findChild<frmSet *>(), "Command1_0");
+    ASSERT_EQ(window.findChild<frmSet *>(), nullptr);
+    const MemoryImage optionsSet = state_.RadioImage;
+    ASSERT_NE(optionsSet, start);
+    EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral("&Undo Optional Features"));
+
+    Click("miProgram", "miFunctionSet"); // open again: it shows the new choice
+    ASSERT_EQ(optionsList()->currentIndex(), shown + 1);
+    Click("miEdit", "miUndo");
+    EXPECT_EQ(state_.RadioImage, start);
+    EXPECT_EQ(optionsList()->currentIndex(), shown);
+    Click("miEdit", "miRedo");
+    EXPECT_EQ(state_.RadioImage, optionsSet);
+    EXPECT_EQ(optionsList()->currentIndex(), shown + 1);
+    Click("miProgram", "miFunctionSet"); // closed without storing: no step
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral("&Undo Optional Features"));
+
+    constexpr int kOffset = 0x2A0;
+    window.ShowMemoryMap();
+    frmMemoryMap *map = window.memoryMap();
+    ASSERT_NE(map, nullptr);
+    auto *cells = map->findChild<QTableView *>(QStringLiteral("msgMemory"));
+    ASSERT_NE(cells, nullptr);
+    const MemoryMapCell cell = CellOfOffset(kOffset);
+    const QModelIndex at = cells->model()->index(cell.row - 1, cell.col - 1);
+    cells->scrollTo(at);
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualRect(at).center());
+    QTest::keyClicks(Focused(), QStringLiteral("5A"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    clickOk(map, "cmdOK");
+    ASSERT_EQ(state_.RadioImage[kOffset], 0x5A);
+    EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral("&Undo Memory Map"));
+
+    window.ShowMemoryMap();
+    map = window.memoryMap();
+    cells = map->findChild<QTableView *>(QStringLiteral("msgMemory"));
+    Undo();
+    EXPECT_EQ(state_.RadioImage, optionsSet);
+    EXPECT_EQ(cells->model()->index(cell.row - 1, cell.col - 1).data().toString(),
+              CellText(optionsSet[kOffset]));
+    Keys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(state_.RadioImage[kOffset], 0x5A);
+    EXPECT_EQ(cells->model()->index(cell.row - 1, cell.col - 1).data().toString(), QStringLiteral("5A"));
 }
 
 TEST_F(SafetyNetWindowTest, AReadLeavesABackupOfWhatTheRadioHolds)

@@ -150,6 +150,14 @@ TEST(SerialPortNames, EnvironmentBeforeSettingBeforeDefault)
     EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("/dev/pts/42"));
     qputenv("ZQP3_COM3", "");
     EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("/dev/ttyACM7"));
+    // Names as the port opens them: a bare name lies under /dev.
+    qputenv("ZQP3_COM3", "pts/42");
+    EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("/dev/pts/42"));
+    qputenv("ZQP3_COM3", "../pty");
+    EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("../pty"));
+    qunsetenv("ZQP3_COM3");
+    settings->setValue(QStringLiteral("Ports/COM3"), QStringLiteral("ttyACM7"));
+    EXPECT_EQ(SerialPortDevice(3, *settings), QStringLiteral("/dev/ttyACM7"));
     qunsetenv("ZQP3_COM3");
     EXPECT_TRUE(SerialPortDevice(0, *settings).isEmpty());
     EXPECT_TRUE(SerialPortDevice(5, *settings).isEmpty());

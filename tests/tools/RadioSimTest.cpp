@@ -1,5 +1,6 @@
 // The simulated radio, driven through a real QSerialPort on its pseudo-terminal.
 #include "support/RadioSim.h"
+#include "support/TimingPriority.h"
 
 #include "link/Handshake.h"
 
@@ -143,6 +144,24 @@ TEST(RadioSim, HandshakeReplyCarriesTheBandLimitsHighByteFirst)
         Radio radio = startRadio(c.args);
         EXPECT_EQ(radio.line->exchange(DefaultHandshake, 18), handshakeReply(c.low, c.high))
             << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(RadioSim, ReplyIdGivesTheFirstFourteenBytesOfTheHandshakeReply)
+{
+    struct Case {
+        const char *replyId;
+        QByteArray first14;
+    };
+    const Case cases[] = {
+        {"ZQPGMX-V1.0", "ZQPGMX-V1.0   "},
+        {"", QByteArray(14, ' ')},
+        {"0x065A51FF00803132333435363738", bytes({0x06, 0x5A, 0x51, 0xFF, 0x00, 0x80}) + "12345678"},
+    };
+    for (const Case &c : cases) {
+        Radio radio = startRadio({"--reply-id", c.replyId});
+        EXPECT_EQ(radio.line->exchange(DefaultHandshake, 18), c.first14 + bytes({0x05, 0x50, 0x06, 0xCC}))
+            << c.replyId;
     }
 }
 
@@ -305,6 +324,7 @@ TEST(RadioSim, PacingTakesTheLineTimeOfEveryByte)
 {
     Radio radio = startRadio({"--pace"});
     ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
+    const TimingPriority priority;
     QElapsedTimer clock;
     clock.start();
     const QByteArray answer = radio.line->exchange(readRequest(99, 0xA000), 100, 2000);
@@ -337,6 +357,8 @@ TEST(RadioSim, CommandLineErrorsAndHelp)
         {{"--memory", dir.filePath("missing.bin")}, 2, ""},
         {{"--band-low", "70000"}, 1, ""},
         {{"--handshake", "abc"}, 1, ""},
+        {{"--reply-id", "FIFTEEN-LETTERS"}, 1, ""},
+        {{"--reply-id", "0x065A51FF0080313233343536373G"}, 1, ""},
         {{"--fault", "fizzle@3"}, 1, ""},
         {{"--fault", "silence"}, 1, ""},
         {{"--bogus"}, 1, ""},

@@ -2,6 +2,7 @@
 
 #include "link/CloneRunner.h"
 #include "link/HandshakeSetting.h"
+#include "link/SerialPortNames.h"
 
 #include <QTextStream>
 
@@ -56,7 +57,8 @@ QString CloneCommandUsage(int direction)
         return QStringLiteral(
             "usage: zqp3-cli read --port DEVICE [--retries N] OUT.dat\n"
             "Reads the radio's channels and settings over the serial device DEVICE\n"
-            "(for example /dev/ttyUSB0) into the data file OUT.dat; bytes the radio\n"
+            "(for example /dev/ttyUSB0, or ttyUSB0: a name that does not start with\n"
+            "/, ./ or ../ is under /dev) into the data file OUT.dat; bytes the radio\n"
             "does not send keep the values of a new file.\n"
             "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
             "Exit status: 0 done, 1 usage error, 3 link failure or file error.\n");
@@ -77,7 +79,8 @@ bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line,
     if (!handshake.warning.isEmpty())
         err << "zqp3-cli " << verb << ": " << handshake.warning << Qt::endl;
     session.setHandshake(handshake.letters);
-    session.setDevicePath(line.device);
+    // Messages name the path really opened: "ttyUSB0" is /dev/ttyUSB0.
+    session.setDevicePath(SerialDeviceLocation(line.device));
 
     CloneRunCallbacks callbacks;
     callbacks.progress = [&](int percent) { err << verb << ": " << percent << "%" << Qt::endl; };

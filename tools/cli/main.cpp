@@ -12,6 +12,8 @@
     COMMAND(encode, EncodeCommand, "IMAGE.bin OUT.dat", "a 4096-byte memory image to a data file") \
     COMMAND(decode, DecodeCommand, "IN.dat IMAGE.bin", "a data file to the 4096-byte memory image") \
     COMMAND(channels, ChannelsCommand, "IN.dat", "the 128 channels of a data file as CSV")    \
+    COMMAND(options, OptionsCommand, "IN.dat", "the optional features of a data file, KEY=VALUE") \
+    COMMAND(set-options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features") \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file") \
     COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")
 
@@ -36,7 +38,7 @@ QString toolUsage()
                                   "       zqp3-cli COMMAND --help\n\nCommands:\n");
     for (const Command &command : kCommands)
         text += QStringLiteral("  %1 %2 %3\n")
-                    .arg(QLatin1String(command.name), -9)
+                    .arg(QLatin1String(command.name), -12)
                     .arg(QLatin1String(command.arguments), -36)
                     .arg(QLatin1String(command.summary));
     text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file,\n"

@@ -11,8 +11,6 @@ constexpr std::uint8_t Ack = 0x06;
 constexpr std::uint8_t Nak = 0x15;
 constexpr std::size_t CloneEndWordLength = sizeof(CloneEndWord) - 1;
 constexpr std::size_t HandshakeReplyLength = 18;
-// Bytes 1 to 14 of the handshake reply; the application does not read them.
-constexpr char ReplyFiller[] = "ZQP3-SIMULATED";
 
 std::string hexByte(std::uint8_t byte)
 {
@@ -149,7 +147,7 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
         echoActive_ = false;
         frame_ = 0;
         ++session_;
-        action.answer.assign(ReplyFiller, ReplyFiller + 14);
+        action.answer.assign(options_.replyId.begin(), options_.replyId.end());
         for (std::uint16_t limit : {options_.bandLow, options_.bandHigh}) {
             action.answer.push_back(static_cast<std::uint8_t>(limit >> 8));
             action.answer.push_back(static_cast<std::uint8_t>(limit & 0xFF));

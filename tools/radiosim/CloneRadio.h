@@ -12,7 +12,7 @@
 
 // The radio's side of the clone protocol, without any I/O: bytes from the
 // line go in, what the radio sends back comes out. Frames:
-//   handshake (six letters)      -> 18 bytes: 14 filler, low limit, high limit
+//   handshake (six letters)      -> 18 bytes: 14 of replyId, low limit, high limit
 //   "R" n addrH addrL            -> 0x06 and n bytes of memory
 //   "W" n addrH addrL + n bytes  -> stored, 0x06
 //   "DONE"                       -> session ends, no answer

@@ -21,6 +21,26 @@ bool parseNumber(const std::string &text, long min, long max, long &value)
     return ec == std::errc() && end == last && value >= min && value <= max;
 }
 
+constexpr std::size_t ReplyIdLength = 14;
+
+// TEXT of at most 14 characters, padded with spaces, or 0x and 28 hex digits.
+std::optional<std::string> parseReplyId(const std::string &text)
+{
+    if (text.size() == 2 + 2 * ReplyIdLength && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        std::string bytes;
+        for (std::size_t i = 2; i < text.size(); i += 2) {
+            long value = 0;
+            if (!parseNumber("0x" + text.substr(i, 2), 0, 0xFF, value))
+                return std::nullopt;
+            bytes.push_back(static_cast<char>(value));
+        }
+        return bytes;
+    }
+    if (text.size() > ReplyIdLength)
+        return std::nullopt;
+    return text + std::string(ReplyIdLength - text.size(), ' ');
+}
+
 std::optional<FaultKind> faultKindFromName(const std::string &name)
 {
     if (name == "silence") return FaultKind::Silence;
@@ -113,6 +133,16 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
                 return std::nullopt;
             }
             options.handshake = text;
+        } else if (arg == "--reply-id") {
+            if (!value(text))
+                return std::nullopt;
+            const auto replyId = parseReplyId(text);
+            if (!replyId) {
+                error = "--reply-id takes at most 14 characters, or 0x and 28 hex digits; not \"" + text
+                    + "\"";
+                return std::nullopt;
+            }
+            options.replyId = *replyId;
         } else if (arg == "--fault") {
             if (!value(text))
                 return std::nullopt;
@@ -156,6 +186,10 @@ Options:
   --band-high UNITS    high band limit, same units (default 1740 = 174.0 MHz)
   --handshake LETTERS  the six capital letters that open a session (default
                        )") + DefaultHandshake + R"()
+  --reply-id TEXT      bytes 1 to 14 of the handshake reply, which the
+                       application does not interpret: TEXT of at most 14
+                       characters, padded with spaces, or 0x and 28 hex
+                       digits for any bytes (default ZQP3-SIMULATED)
   --pace               keep the timing of the real line, 2400 baud 8N2
                        (4.583 ms per byte): frames take their line time to
                        arrive and answers go out byte by byte; runs at

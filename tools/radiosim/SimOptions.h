@@ -21,6 +21,7 @@ struct SimOptions {
     std::uint16_t bandLow = 1360;   // 100 kHz units
     std::uint16_t bandHigh = 1740;
     std::string handshake;          // six letters
+    std::string replyId = "ZQP3-SIMULATED"; // bytes 1 to 14 of the handshake reply
     bool pace = false;              // 2400 baud 8N2 timing
     std::vector<FaultSpec> faults;
     bool help = false;
