@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the application need,
-# only when some are missing. Uses sudo when not run as root.
+# only when some are missing. Uses sudo when not run as root. qt6-base-dev
+# brings Qt PrintSupport; poppler-utils' pdftotext reads printed PDFs back in
+# the tests.
 set -euo pipefail
 
 packages=(
@@ -8,6 +10,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei qt6-translations-l10n
+  poppler-utils
 )
 
 missing=()

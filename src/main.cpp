@@ -40,13 +40,15 @@ void TypeKeys(MDIForm1 &window, QString text)
 
 // zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
-//   --show        after start-up, clicks the command tool TOOL (a child window
-//                 or a language), in the order given.
+//   --show        after start-up, clicks the command tool TOOL (a child window,
+//                 a language, or miTestMode, the modal Test Mode window, which
+//                 opens last), in the order given.
 //   --memory-map  then opens the memory map (which otherwise only the channel
 //                 editor's hidden maintenance gesture reaches).
 //   --keys        then types TEXT into the channel editor.
-//   --screenshot  after start-up, saves a picture of the main window to FILE
-//                 and ends the program (used to make the pictures in docs/).
+//   --screenshot  after start-up, saves a picture of the main window (of the
+//                 Test Mode window when it is open) to FILE and ends the
+//                 program (used to make the pictures in docs/).
 // Unsaved changes of an earlier session are offered back at start, except
 // when taking a screenshot.
 int main(int argc, char *argv[])
@@ -62,9 +64,11 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
-    // Tools that open no modal dialog, so a picture can follow.
+    // Tools that open no modal dialog, so a picture can follow; and the one
+    // modal window a picture is taken of, opened after them.
+    const QString modalTool = QStringLiteral("miTestMode");
     const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miCH-Information"),
-                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish")};
+                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish"), modalTool};
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
                                                  "may be given more than once.")
@@ -99,8 +103,10 @@ int main(int argc, char *argv[])
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
-    for (const QString &tool : tools)
-        window.ToolClick(tool);
+    for (const QString &tool : tools) {
+        if (tool != modalTool)
+            window.ToolClick(tool);
+    }
     if (parser.isSet(memoryMap))
         window.ShowMemoryMap();
     if (parser.isSet(keys))
@@ -110,12 +116,18 @@ int main(int argc, char *argv[])
         const QString target = parser.value(screenshot);
         // Let the first layout and paint happen, then take the picture.
         QTimer::singleShot(50, &window, [&window, target] {
-            const bool saved = window.grab().save(target);
+            QWidget *modal = QApplication::activeModalWidget();
+            const bool saved = (modal ? modal : &window)->grab().save(target);
             if (!saved)
                 std::fprintf(stderr, "zqp3: cannot write %s\n", qPrintable(target));
+            if (modal)
+                modal->close();
             window.close();
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
+    // The modal window runs its own event loop, inside which the picture is taken.
+    if (tools.contains(modalTool))
+        QTimer::singleShot(0, &window, [&window, modalTool] { window.ToolClick(modalTool); });
     return app.exec();
 }

@@ -13,12 +13,6 @@ constexpr int SendDelayMs = 1;
 constexpr int AnswerTimeoutMs = 800;
 constexpr int EndFrameWaitMs = 100;
 constexpr int FailureDelayMs = 1;
-// The answer is complete once it holds the awaited bytes and the line has been
-// quiet for one poll interval; it must get there within 30 polls.
-constexpr int PollIntervalMs = 10;
-constexpr int AnswerCompleteLimitMs = 30 * PollIntervalMs;
-// The quiet time for an answer that begins with a copy of the frame it answers.
-constexpr int EchoDoubtQuietMs = 10 * PollIntervalMs;
 constexpr int RetryPauseMs = 30;
 constexpr int CancelDrainMs = 300;
 
@@ -42,8 +36,8 @@ CloneSession::CloneSession(int direction, MemoryImage &radioImage, const GridTex
     tmrOvertime.setTimerType(Qt::PreciseTimer);
     connect(&tmrSend, &QTimer::timeout, this, &CloneSession::onSendTick);
     connect(&tmrOvertime, &QTimer::timeout, this, &CloneSession::onOvertimeTick);
-    connect(&port_, &QSerialPort::readyRead, this, &CloneSession::onReadyRead);
-    connect(&port_, &QSerialPort::errorOccurred, this, &CloneSession::onPortError);
+    connect(&line_, &RadioLine::readyRead, this, &CloneSession::onReadyRead);
+    connect(&line_, &RadioLine::broken, this, &CloneSession::onLineBroken);
 }
 
 CloneSession::~CloneSession()
@@ -53,25 +47,10 @@ CloneSession::~CloneSession()
 
 bool CloneSession::openPort()
 {
-    if (port_.isOpen())
-        port_.close();
-    portBroken_ = false;
-    port_.setPortName(devicePath_);
-    port_.setBaudRate(QSerialPort::Baud2400);
-    port_.setDataBits(QSerialPort::Data8);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(QSerialPort::TwoStop);
-    port_.setFlowControl(QSerialPort::NoFlowControl);
-    // Modem lines are left alone: pseudo-terminals and some cables have none.
-    if (!port_.open(QIODevice::ReadWrite)) {
-        errorString_ = text(TextId::LinkCannotOpen).arg(devicePath_, port_.errorString());
-        if (port_.error() == QSerialPort::PermissionError)
-            errorString_ += text(TextId::LinkPermissionHint);
-        port_.clearError();
+    if (!line_.open(devicePath_)) {
+        errorString_ = line_.errorString();
         return false;
     }
-    port_.clear();
-    port_.clearError();
     return true;
 }
 
@@ -105,8 +84,7 @@ void CloneSession::Retry()
 {
     tmrSend.stop();
     tmrOvertime.stop();
-    if (port_.isOpen())
-        port_.close();
+    line_.close();
     QThread::msleep(RetryPauseMs);
     if (!openPort()) {
         // Back to the question, now with the port's own complaint.
@@ -130,18 +108,15 @@ bool CloneSession::Cancel()
         return false;
     QElapsedTimer drain;
     drain.start();
-    const QByteArray done(CloneEndWord);
-    bool sent = port_.write(done) == done.size();
-    if (sent) {
-        port_.flush();
-        port_.waitForBytesWritten(CancelDrainMs);
-    }
+    const bool sent = line_.send(QByteArray(CloneEndWord));
+    if (sent)
+        line_.waitUntilWritten(CancelDrainMs);
     const qint64 left = CancelDrainMs - drain.elapsed();
     if (left > 0)
         QThread::msleep(static_cast<unsigned long>(left));
     if (!sent)
-        errorString_ = text(TextId::LinkCannotSend).arg(devicePath_, port_.errorString());
-    port_.close();
+        errorString_ = line_.errorString();
+    line_.close();
     return sent;
 }
 
@@ -151,8 +126,7 @@ void CloneSession::Close()
     tmrOvertime.stop();
     running_ = false;
     expectedLength_ = 0;
-    if (port_.isOpen())
-        port_.close();
+    line_.close();
 }
 
 void CloneSession::onSendTick()
@@ -165,22 +139,16 @@ void CloneSession::onSendTick()
         failExchange(Failure::WrongAnswer, text(TextId::LinkNoFrame).arg(step_));
         return;
     }
-    if (!port_.isOpen()) {
-        failExchange(Failure::PortError, failureMessage_.isEmpty()
+    if (!line_.isOpen()) {
+        failExchange(Failure::PortError, line_.brokenMessage().isEmpty()
                                              ? text(TextId::LinkNotOpen).arg(devicePath_)
-                                             : failureMessage_);
+                                             : line_.brokenMessage());
         return;
     }
     expectedLength_ = frame->expectedLength;
-    lastFrame_ = frame->bytes;
-    // Stale bytes are dropped before the frame leaves, so a quick answer can
-    // never be thrown away with them.
-    port_.readAll();
-    port_.clear(QSerialPort::Input);
-    if (port_.write(frame->bytes) != frame->bytes.size() || !port_.flush()) {
-        if (!portBroken_)
-            failExchange(Failure::PortError,
-                         text(TextId::LinkCannotSend).arg(devicePath_, port_.errorString()));
+    if (!line_.send(frame->bytes)) {
+        if (!line_.isBroken())
+            failExchange(Failure::PortError, line_.errorString());
         return;
     }
     if (diagnosticMode_)
@@ -200,51 +168,29 @@ void CloneSession::onReadyRead()
         return;
     tmrOvertime.stop();
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    qint64 available = port_.bytesAvailable();
-    AnswerWait wait = answerWait(available);
-    bool complete = false;
-    while (!complete) {
-        if (portBroken_ || !port_.isOpen()) {
-            failExchange(Failure::PortError, failureMessage_);
-            return;
-        }
-        const qint64 remaining = AnswerCompleteLimitMs - elapsed.elapsed();
-        if (remaining <= 0)
-            break;
-        if (available >= wait.bytes) {
-            // Enough bytes: take them once nothing more arrives for the quiet time.
-            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(wait.quietMs, remaining)))) {
-                if (!portBroken_ && port_.bytesAvailable() == available)
-                    complete = true;
-            }
-        } else {
-            port_.waitForReadyRead(static_cast<int>(remaining));
-        }
-        if (port_.isOpen())
-            available = port_.bytesAvailable();
-        wait = answerWait(available);
+    const RadioLine::Answer wait = line_.awaitAnswer(expectedLength_);
+    if (line_.isBroken() || !line_.isOpen()) {
+        failExchange(Failure::PortError, line_.brokenMessage());
+        return;
     }
-
-    const QByteArray received = port_.read(available);
+    const QByteArray &received = wait.received;
     if (diagnosticMode_)
         logBytes(QStringLiteral("RADIO: "), received);
-    if (!complete) {
-        if (received.size() < wait.bytes)
+    if (!wait.complete) {
+        if (received.size() < wait.awaited)
             failExchange(Failure::IncompleteAnswer,
                          text(TextId::LinkIncompleteAnswer)
                              .arg(describeStep(step_))
                              .arg(received.size())
-                             .arg(wait.bytes)
-                             .arg(AnswerCompleteLimitMs));
+                             .arg(wait.awaited)
+                             .arg(RadioLine::AnswerCompleteLimitMs));
         else
             failExchange(Failure::IncompleteAnswer,
                          text(TextId::LinkStillArriving)
                              .arg(describeStep(step_))
-                             .arg(AnswerCompleteLimitMs)
+                             .arg(RadioLine::AnswerCompleteLimitMs)
                              .arg(received.size())
-                             .arg(wait.bytes));
+                             .arg(wait.awaited));
         return;
     }
     const QByteArray answer = received.right(expectedLength_);
@@ -264,25 +210,6 @@ void CloneSession::onReadyRead()
     ++step_;
     expectedLength_ = 0;
     tmrSend.start(SendDelayMs);
-}
-
-CloneSession::AnswerWait CloneSession::answerWait(qint64 available)
-{
-    // Some cables echo every byte sent, so the bytes may begin with a copy of
-    // the frame. What arrived decides: a leading copy of the frame is an echo
-    // only when more than the awaited bytes follow it, or while the bytes so
-    // far are a part of the frame (an echo still arriving). Exactly the awaited
-    // bytes are the answer, whatever they begin with: the handshake reply is
-    // not interpreted and may well begin with the handshake letters.
-    const qint64 frameSize = lastFrame_.size();
-    const QByteArray head = port_.peek(available);
-    const bool echoArriving = head.size() < frameSize && lastFrame_.startsWith(head);
-    const bool frameFirst = frameSize > 0 && head.startsWith(lastFrame_);
-    if (echoArriving || (frameFirst && available > expectedLength_))
-        return {frameSize + expectedLength_, PollIntervalMs};
-    // Such an answer could also be an echo with the first part of the answer
-    // behind it; a radio does not pause mid-answer, so a longer quiet settles it.
-    return {expectedLength_, frameFirst ? EchoDoubtQuietMs : PollIntervalMs};
 }
 
 void CloneSession::failExchange(Failure reason, const QString &message)
@@ -307,7 +234,7 @@ void CloneSession::onOvertimeTick()
     if (finished_) {
         if (diagnosticMode_)
             appendLog(QStringLiteral("           Complete!! \r\n\r\n\r\n"));
-        port_.close();
+        line_.close();
         emit completed();
         return;
     }
@@ -322,36 +249,16 @@ void CloneSession::onOvertimeTick()
         appendLog(QStringLiteral("当前步（加开头两次应答共）：%1\r\n").arg(step_));
         appendLog(QStringLiteral("发送器状态：%1\r\n")
                       .arg(tmrSend.isActive() ? QStringLiteral("True") : QStringLiteral("False")));
-        const qint64 waitingIn = port_.isOpen() ? port_.bytesAvailable() : 0;
-        const qint64 waitingOut = port_.isOpen() ? port_.bytesToWrite() : 0;
-        appendLog(QStringLiteral("缓冲期数据个数：%1  %2\r\n").arg(waitingIn).arg(waitingOut));
-        appendLog(QStringLiteral("最近端口事件代码= %1\r\n\r\n").arg(static_cast<int>(port_.error())));
+        appendLog(QStringLiteral("缓冲期数据个数：%1  %2\r\n").arg(line_.bytesWaiting()).arg(line_.bytesToWrite()));
+        appendLog(QStringLiteral("最近端口事件代码= %1\r\n\r\n").arg(static_cast<int>(line_.lastError())));
     }
     emit failed(failure_, failureMessage_);
 }
 
-void CloneSession::onPortError(QSerialPort::SerialPortError error)
+void CloneSession::onLineBroken(const QString &message)
 {
-    // NoError comes often and a waitForReadyRead that runs out reports
-    // TimeoutError; neither is a fault of the line.
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || portBroken_)
-        return;
-    if (!port_.isOpen())
-        return;
-    portBroken_ = true;
-    failureMessage_ = text(TextId::LinkPortError).arg(devicePath_, port_.errorString());
-    // A vanished device keeps raising ReadError until the port is closed; close
-    // it from the event loop, not from inside Qt's own notification.
-    QMetaObject::invokeMethod(this, &CloneSession::handleBrokenPort, Qt::QueuedConnection);
-}
-
-void CloneSession::handleBrokenPort()
-{
-    if (port_.isOpen())
-        port_.close();
-    port_.clearError();
     if (running_ && !aborted_ && !finished_)
-        failExchange(Failure::PortError, failureMessage_);
+        failExchange(Failure::PortError, message);
 }
 
 void CloneSession::setDiagnosticMode(bool on)

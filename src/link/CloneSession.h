@@ -1,9 +1,9 @@
 #pragma once
 
 #include "link/CloneFrames.h"
+#include "link/RadioLine.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <QTimer>
 
@@ -36,7 +36,11 @@ public:
     QString devicePath() const { return devicePath_; }
     void setHandshake(const QByteArray &letters) { handshake_ = letters; }
     // The language of the messages: 0 English (the default), 1 Chinese.
-    void setLanguageIndex(int languageIndex) { languageIndex_ = languageIndex; }
+    void setLanguageIndex(int languageIndex)
+    {
+        languageIndex_ = languageIndex;
+        line_.setLanguageIndex(languageIndex);
+    }
     QByteArray handshake() const { return handshake_; }
 
     // Opens the port at 2400 baud 8N2 and starts at the handshake. Returns
@@ -64,7 +68,7 @@ public:
     int direction() const { return transfer_.direction(); }
     int progressMaximum() const { return LastStep() - 1; }
     int progressValue() const { return progress_; }
-    bool isPortOpen() const { return port_.isOpen(); }
+    bool isPortOpen() const { return line_.isOpen(); }
     const MemoryImage &workImage() const { return transfer_.workImage(); }
     RadioBand radioBand() const { return transfer_.radioBand(); }
 
@@ -92,29 +96,20 @@ private:
     void onSendTick();
     void onOvertimeTick();
     void onReadyRead();
-    void onPortError(QSerialPort::SerialPortError error);
-    void handleBrokenPort();
+    void onLineBroken(const QString &message);
     bool openPort();
     void startAtHandshake();
-    // How many bytes complete the answer to the frame just sent, given the
-    // bytes waiting now, and how long the line must then stay quiet.
-    struct AnswerWait {
-        qint64 bytes = 0;
-        int quietMs = 0;
-    };
-    AnswerWait answerWait(qint64 available);
     void failExchange(Failure reason, const QString &message);
     void appendLog(const QString &line);
     void logBytes(const QString &prefix, const QByteArray &bytes);
 
     CloneTransfer transfer_;
-    QSerialPort port_;
+    RadioLine line_;
     QTimer tmrSend;
     QTimer tmrOvertime;
     QString devicePath_;
     QByteArray handshake_;
     int languageIndex_ = 0;
-    QByteArray lastFrame_;
     QString errorString_;
 
     int step_ = 0;
@@ -123,7 +118,6 @@ private:
     bool finished_ = false;
     bool aborted_ = false;
     bool running_ = false;  // between Begin/Retry and the end of the session
-    bool portBroken_ = false;
     Failure failure_ = Failure::NoAnswer;
     QString failureMessage_;
 

@@ -1,6 +1,7 @@
 #include "model/ModelCodes.h"
 
 #include "model/MemoryImage.h"
+#include "model/ProgramState.h"
 
 #include <array>
 
@@ -10,6 +11,19 @@ constexpr std::array<int, VhfBandCount> kVhfCodes = {1, 2, 0, 3};
 constexpr std::array<int, UhfBandCount> kUhfCodes = {10, 11, 12, 8, 4, 9, 7, 5, 6};
 
 } // namespace
+
+QString ModelVariantName(int variant)
+{
+    return variant == 0 ? QStringLiteral("ZQ-P3(VHF)") : QStringLiteral("ZQ-P3(UHF)");
+}
+
+QString ModelText(const ProgramState &state)
+{
+    const ModelSelection selection = SelectionForModelCode(state.ModelCode);
+    const int firstBand = selection.variant == 0 ? 1 : 1 + VhfBandCount;
+    return ModelVariantName(selection.variant) + QLatin1Char(' ')
+           + state.BandList(firstBand + selection.bandPosition);
+}
 
 ModelSelection SelectionForModelCode(int modelCode)
 {

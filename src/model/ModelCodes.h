@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 class MemoryImage;
+class ProgramState;
 
 // The radio's variant and band, stored as one small code (0 ... 12). The
 // model dialog shows a code as a variant (0 VHF, 1 UHF) and a position in that
@@ -12,6 +15,13 @@ struct ModelSelection {
 
 inline constexpr int VhfBandCount = 4;
 inline constexpr int UhfBandCount = 9;
+
+// "ZQ-P3(VHF)" for variant 0, "ZQ-P3(UHF)" for any other.
+QString ModelVariantName(int variant);
+
+// The variant and band of state.ModelCode as one text:
+// "ZQ-P3(UHF) 400 - 470(MHz)".
+QString ModelText(const ProgramState &state);
 
 // Where the dialog opens for a code; 13 ... 15 (only from the settings
 // store) open as code 4.

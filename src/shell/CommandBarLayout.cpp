@@ -21,6 +21,9 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miFile", "miSave", K::Command, T::Save, 0, nullptr, I::Save, "Ctrl+S"},
         {"miFile", "miSaveAs", K::Command, T::SaveAs},
         {"miFile", "", K::Separator},
+        {"miFile", "miExportChannels", K::Command, T::ExportChannels},
+        {"miFile", "miImportChannels", K::Command, T::ImportChannels},
+        {"miFile", "", K::Separator},
         {"miFile", "miPrint", K::Command, T::Print, 0, nullptr, I::Print},
         {"miFile", "miPrintPreview", K::Command, T::PrintPreview},
         // The recent files; captions and visibility follow the list.

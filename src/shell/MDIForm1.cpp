@@ -1,5 +1,6 @@
 #include "shell/MDIForm1.h"
 
+#include "channellist/ChannelListCommands.h"
 #include "editors/ChannelForm.h"
 #include "files/FileCommands.h"
 #include "history/DataFolder.h"
@@ -7,6 +8,8 @@
 #include "clonewindow/frmClone.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
+#include "printout/PrintChannelList.h"
+#include "printout/frmPreview.h"
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
@@ -17,7 +20,7 @@
 #include "texts/StringTable.h"
 #include "shell/frmAbout.h"
 #include "shell/frmModel.h"
-#include "shell/frmPreview.h"
+#include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -164,7 +167,12 @@ void MDIForm1::BuildCommandTable()
     add("miRedo", false, [this] { safety_->net().Redo(); });
     add("miSave", true, [this] { files_->FileSave(); });
     add("miSaveAs", true, [this] { files_->FileSaveAs(); });
-    add("miPrint", true, [] {}); // storing the grid is all that printing does
+    add("miExportChannels", true, [this] { ChannelListCommands(state_, *this).ExportChannels(); });
+    add("miImportChannels", true, [this] {
+        ChannelListCommands(state_, *this).ImportChannels();
+        RecordStep(TextId::HistoryImportChannels);
+    });
+    add("miPrint", true, [this] { PrintChannelList(state_, this); });
     add("miPrintPreview", true, [this] { ShowPrintPreview(); });
     add("miRead", false, [this] { ShowClone(CloneRead); });
     add("miWrite", true, [this] { ShowClone(CloneWrite); });
@@ -178,7 +186,7 @@ void MDIForm1::BuildCommandTable()
     add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
-    add("miTestMode", false, [this] { NotAvailableYet(LoadText(state_.LanguageIndex, TextId::TestModeName)); });
+    add("miTestMode", false, [this] { ShowTestMode(); });
     add("miAbout", false, [this] { ShowAbout(); });
 }
 
@@ -303,6 +311,12 @@ void MDIForm1::ShowClone(int direction)
     }
 }
 
+void MDIForm1::ShowTestMode()
+{
+    frmTestMode dialog(state_, SerialPortDevice(state_.ComPortNumber), this);
+    dialog.exec();
+}
+
 void MDIForm1::ShowModel()
 {
     frmModel dialog(state_, [this] {
@@ -323,7 +337,7 @@ void MDIForm1::ShowAbout()
 
 void MDIForm1::ShowPrintPreview()
 {
-    frmPreview dialog(state_.LanguageIndex, this);
+    frmPreview dialog(state_, this);
     dialog.exec();
 }
 

@@ -100,6 +100,7 @@ private:
                           Qt::KeyboardModifiers modifiers);
     void ShowClone(int direction);
     void ShowModel();
+    void ShowTestMode();
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();

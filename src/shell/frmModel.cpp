@@ -46,8 +46,8 @@ frmModel::frmModel(ProgramState &state, std::function<void()> modelChanged, QWid
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    CboModel[0]->addItem(QStringLiteral("ZQ-P3(VHF)"));
-    CboModel[0]->addItem(QStringLiteral("ZQ-P3(UHF)"));
+    CboModel[0]->addItem(ModelVariantName(0));
+    CboModel[0]->addItem(ModelVariantName(1));
     const ModelSelection opened = SelectionForModelCode(state_.ModelCode);
     CboModel[0]->setCurrentIndex(state_.ModelCode < 4 ? 0 : 1);
     FillBands(state_.ModelCode <= 3 ? 0 : 1);

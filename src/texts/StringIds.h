@@ -168,6 +168,52 @@ inline constexpr int StepOther = 1635;
 inline constexpr int HandshakeSettingIgnored = 1636;
 inline constexpr int NotAvailableYet = 1637;
 
+// Ours: channel lists as CSV and the printout (1750 ... 1779)
+inline constexpr int ExportChannels = 1750;
+inline constexpr int ImportChannels = 1751;
+inline constexpr int CsvImportFailed = 1752;
+inline constexpr int CsvChannelsImported = 1753;
+inline constexpr int CsvImportChanges = 1754;
+inline constexpr int CsvLine = 1755;
+inline constexpr int CsvMoreProblems = 1756;
+inline constexpr int CsvNotUtf8 = 1757;
+inline constexpr int CsvTooLarge = 1758;
+inline constexpr int CsvNoHeader = 1759;
+inline constexpr int CsvMissingColumn = 1760;
+inline constexpr int CsvColumnTwice = 1761;
+inline constexpr int CsvQuoteNotClosed = 1762;
+inline constexpr int CsvQuoteMisplaced = 1763;
+inline constexpr int CsvFieldCount = 1764;
+inline constexpr int CsvNotANumber = 1765;
+inline constexpr int CsvLocationOutside = 1766;
+inline constexpr int CsvLocationTwice = 1767;
+inline constexpr int CsvOutOfBand = 1768;
+inline constexpr int CsvNotOneOf = 1769;
+inline constexpr int CsvDuplexOff = 1770;
+inline constexpr int CsvUnknownTone = 1771;
+inline constexpr int CsvUnknownDcsCode = 1772;
+inline constexpr int CsvTooManyRows = 1773;
+inline constexpr int CsvStoredAs = 1774;
+inline constexpr int CsvEncodeToneAdded = 1775;
+inline constexpr int PrintoutFile = 1776;
+inline constexpr int PrintoutModel = 1777;
+inline constexpr int PrintoutPage = 1778;
+inline constexpr int PrintFailed = 1779;
+
+// The test mode window (its caption is TestModeName)
+inline constexpr int TuningItems = 1404;
+inline constexpr int RfHighPower = 1268;
+inline constexpr int RfMidPower = 1405;
+inline constexpr int RfLowPower = 1269;
+inline constexpr int MaxDeviation = 1271;
+inline constexpr int Deviation = 1406; // after "QT" and "DQT", no space
+inline constexpr int TestFrequency = 1245;
+inline constexpr int Minimum = 1328;
+inline constexpr int Maximum = 1329;
+inline constexpr int Data = 1407;
+inline constexpr int Run = 1408;
+inline constexpr int CloseWindow = 1348;
+
 // Ours (1780 ... 1819): the safety net - the Edit menu, undo steps, backups,
 // recovery and recent files.
 inline constexpr int MenuEdit = 1011; // shipped "&Edit"
@@ -188,6 +234,7 @@ inline constexpr int RecoveryFailed = 1793;
 inline constexpr int OfferRecovery = 1794;
 inline constexpr int RecentFileMissing = 1795;
 inline constexpr int HistoryChangeModel = 1796;
+inline constexpr int HistoryImportChannels = 1797;
 inline constexpr int HistoryNew = 1112;  // shipped "New"
 inline constexpr int HistoryRead = 1246; // shipped "Read data from radio"
 inline constexpr int HistoryOptionalFeatures = 1371; // shipped "Optional Features"

@@ -91,6 +91,28 @@ TEST(Application, MemoryMapOptionOpensTheMapForThePicture)
     EXPECT_EQ(before.copy(farCorner), after.copy(farCorner));
 }
 
+// --show miTestMode opens the Test Mode window, and the picture is of that
+// window, not of the main window.
+TEST(Application, TakesAScreenshotOfTheTestModeWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("test-mode.png"));
+    const QString mainPicture = folder.filePath(QStringLiteral("main.png"));
+    const QStringList testMode{QStringLiteral("--show"), QStringLiteral("miTestMode"),
+                               QStringLiteral("--screenshot"), picture};
+    QByteArray errors;
+    ASSERT_EQ(RunApp(folder, testMode, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), mainPicture}, &errors), 0) << errors.toStdString();
+    const QImage shot(picture);
+    const QImage mainShot(mainPicture);
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_FALSE(mainShot.isNull());
+    EXPECT_GT(shot.width(), 300);
+    EXPECT_LT(shot.width(), mainShot.width());
+    EXPECT_LT(shot.height(), mainShot.height());
+}
+
 TEST(Application, AnUnwritableScreenshotPathFails)
 {
     QTemporaryDir folder;

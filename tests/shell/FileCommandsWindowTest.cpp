@@ -18,20 +18,6 @@
 
 namespace {
 
-struct DialogSeen {
-    int count = 0;
-    QString title, presetName;
-    QStringList filters;
-    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
-    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
-    bool confirmsOverwrite = false;
-};
-
-QLineEdit *FileNameEdit(QFileDialog *dialog)
-{
-    return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-}
-
 class FileCommandsWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -58,39 +44,6 @@ protected:
         form.SaveCHData();
         EXPECT_NE(scratch.RadioImage.at(0, 0), 0xFF);
         return scratch.RadioImage;
-    }
-
-    // Answers the next file dialog: types `path` and Enter, or Esc when empty.
-    void AnswerFileDialog(DialogSeen &seen, const QString &path,
-                          const std::function<void(QWidget *)> &afterAccept = {})
-    {
-        WhenModal([&seen, path, afterAccept](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            ++seen.count;
-            seen.title = dialog->windowTitle();
-            seen.filters = dialog->nameFilters();
-            seen.fileMode = dialog->fileMode();
-            seen.acceptMode = dialog->acceptMode();
-            seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-            QLineEdit *edit = FileNameEdit(dialog);
-            ASSERT_NE(edit, nullptr);
-            seen.presetName = edit->text();
-            if (path.isEmpty()) {
-                QTest::keyClick(dialog, Qt::Key_Escape);
-                return;
-            }
-            if (afterAccept)
-                afterAccept(dialog);
-            // Go to the file's folder, then type its name over the preset one.
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(edit, QFileInfo(path).fileName());
-            // The completion list would take the Enter; Esc would clear the name.
-            if (edit->completer() && edit->completer()->popup()->isVisible())
-                edit->completer()->popup()->hide();
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
     }
 
     QTemporaryDir folder_;

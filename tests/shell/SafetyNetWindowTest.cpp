@@ -325,6 +325,37 @@ TEST_F(SafetyNetWindowTest, OptionalFeaturesAndMemoryMapOkAreUndoneWithTheirWind
     EXPECT_EQ(cells->model()->index(cell.row - 1, cell.col - 1).data().toString(), QStringLiteral("5A"));
 }
 
+TEST_F(SafetyNetWindowTest, AnImportOfChannelsIsOneStep)
+{
+    Start();
+    TypeIntoCell(5, 1, QStringLiteral("146"));
+    const MemoryImage before = state_.RadioImage;
+    const QString csv = files_.filePath(QStringLiteral("club.csv"));
+    QFile list(csv);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Location,Frequency\n5,150\n6,151\n");
+    list.close();
+
+    WhenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        dialog->setDirectory(files_.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, QFileInfo(csv).fileName());
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    Click("miFile", "miImportChannels");
+    ASSERT_EQ(Receive(6), QStringLiteral("151.00000"));
+    EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral("&Undo Import channels"));
+
+    Undo();
+    EXPECT_EQ(state_.RadioImage, before);
+    EXPECT_EQ(Receive(5), QStringLiteral("146.00000"));
+    EXPECT_EQ(Receive(6), QString());
+    EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral("&Undo Edit channel 5"));
+}
+
 TEST_F(SafetyNetWindowTest, AReadLeavesABackupOfWhatTheRadioHolds)
 {
     // No byte of the radio's memory is 0xFF, so every byte read shows.

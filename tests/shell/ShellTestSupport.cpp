@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
@@ -130,4 +134,35 @@ void AnswerBox(BoxSeen &seen, QMessageBox::StandardButton button, QWidget *ignor
         else
             QTest::mouseClick(box->button(button), Qt::LeftButton);
     }, ignore);
+}
+
+void AnswerFileDialog(DialogSeen &seen, const QString &path, const std::function<void(QWidget *)> &afterAccept)
+{
+    WhenModal([&seen, path, afterAccept](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        ++seen.count;
+        seen.title = dialog->windowTitle();
+        seen.filters = dialog->nameFilters();
+        seen.fileMode = dialog->fileMode();
+        seen.acceptMode = dialog->acceptMode();
+        seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        seen.presetName = edit->text();
+        if (path.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        if (afterAccept)
+            afterAccept(dialog);
+        // Go to the file's folder, then type its name over the preset one.
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QFileInfo(path).fileName());
+        // The completion list would take the Enter; Esc would clear the name.
+        if (edit->completer() && edit->completer()->popup()->isVisible())
+            edit->completer()->popup()->hide();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "PseudoTerminal.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,22 @@ struct BoxSeen {
 // `button`, or with Enter (its default button) when `button` is NoButton,
 // recording what it showed in `seen`.
 void AnswerBox(BoxSeen &seen, QMessageBox::StandardButton button, QWidget *ignore = nullptr);
+
+// What a file dialog showed, for the checks after it was answered.
+struct DialogSeen {
+    int count = 0;
+    QString title, presetName;
+    QStringList filters;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    bool confirmsOverwrite = false;
+};
+
+// Answers the next file dialog: types `path` into its name field and presses
+// Enter, or presses Esc when `path` is empty. `afterAccept` runs just before
+// the Enter (to arm the answer to a question the dialog then asks).
+void AnswerFileDialog(DialogSeen &seen, const QString &path,
+                      const std::function<void(QWidget *)> &afterAccept = {});
 
 // Stops every WhenModal still waiting (a test that expects no modal window
 // leaves one behind); the fixtures call it when a test ends.

@@ -100,6 +100,17 @@ bool RadioSim::waitForSessionsEnded(int count, int timeoutMs)
     return true;
 }
 
+bool RadioSim::waitForLog(const QString &text, int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (log().count(text) < count) {
+        if (deadline.hasExpired() || process_.state() != QProcess::Running)
+            return log().count(text) >= count;
+        process_.waitForReadyRead(10);
+    }
+    return true;
+}
+
 bool RadioSim::isRunning() const
 {
     return process_.state() == QProcess::Running;

@@ -53,6 +53,8 @@ public:
 
     // Everything the simulator wrote to its error output: one line per frame.
     QString log() const;
+    // Waits until the log holds `count` occurrences of `text`.
+    bool waitForLog(const QString &text, int count = 1, int timeoutMs = 3000);
 
     // Ends the simulator (SIGTERM, then kill if it does not go). Idempotent.
     void stop();

@@ -389,3 +389,59 @@ TEST(RadioSim, TerminateEndsTheSimulatorCleanlyAndKeepsAnOpenSessionsWrites)
     EXPECT_EQ(radio.sim->sessionsEnded(), 1);
     EXPECT_EQ(radio.sim->memory().right(2), QByteArray("yz"));
 }
+
+TEST(RadioSim, TuningReadsStoredValuesAdjustsLiveAndSavesOnlyTheBytesSent)
+{
+    QByteArray image = patternImage();
+    image[0xEE6] = 0x01; // Max Deviation, Low, 25K: 500
+    image[0xEE7] = 0x60;
+    image[0xEF1] = 0x2A; // QT Deviation, High, 12.5K: 42
+    Radio radio = startRadio({}, image);
+    ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
+    EXPECT_EQ(radio.line->exchange(bytes({'A', 3, 0x00, 0x00}), 1, 300), QByteArray()) << "no adjust before a read";
+    EXPECT_EQ(radio.line->exchange(bytes({'T', 3, 0x02, 0x00}), 3), bytes({Ack, 0x01, 0x60}));
+    EXPECT_EQ(radio.line->exchange(bytes({'T', 10, 0x02, 0x00}), 3), bytes({Ack, 0x2A, 0x00}));
+
+    // The port closes between exchanges; the radio stays in its test state.
+    radio.line->close();
+    ASSERT_TRUE(radio.line->open());
+    EXPECT_EQ(radio.line->exchange(bytes({'A', 10, 0x63, 0x00}), 1), QByteArray(1, Ack));
+    EXPECT_EQ(radio.line->exchange(bytes({'A', 3, 0x00, 0x40}), 1), QByteArray(1, Ack));
+    EXPECT_TRUE(radio.sim->waitForLog("A code 10 -> live value 99 (not stored)")) << radio.sim->log().toStdString();
+    EXPECT_TRUE(radio.sim->waitForLog("A code 3 -> live value 509")) << radio.sim->log().toStdString();
+    EXPECT_EQ(radio.sim->sessionsEnded(), 0);
+    radio.line->close();
+    ASSERT_TRUE(radio.line->open());
+
+    EXPECT_EQ(radio.line->exchange("done", 1), QByteArray(1, Ack));
+    // Saves only inside 0xAEE2-0xAEF5; the sixth byte of a 1-byte save is not stored.
+    EXPECT_EQ(radio.line->exchange(bytes({'W', 1, 0xAE, 0xE0, 0x11, 0x00}), 1, 300), QByteArray());
+    EXPECT_EQ(radio.line->exchange(bytes({'W', 2, 0xAE, 0xF5, 0x11, 0x00}), 1, 300), QByteArray());
+    EXPECT_EQ(radio.line->exchange(bytes({'W', 1, 0xAE, 0xF1, 0x63, 0x00}), 1), QByteArray(1, Ack));
+    EXPECT_EQ(radio.line->exchange(bytes({'W', 2, 0xAE, 0xE6, 0x00, 0x40}), 1), QByteArray(1, Ack));
+    radio.line->send("DONE");
+    ASSERT_TRUE(radio.sim->waitForSessionsEnded(1)) << radio.sim->log().toStdString();
+    QByteArray expected = image;
+    expected[0xEF1] = 0x63;
+    expected[0xEE6] = 0x00;
+    expected[0xEE7] = 0x40;
+    EXPECT_EQ(radio.sim->memory().toHex(), expected.toHex());
+
+    // A new session starts outside the test state: "W" is a clone write again.
+    ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
+    EXPECT_EQ(radio.line->exchange(writeFrame(0xAEF2, "x"), 1), QByteArray(1, Ack));
+    radio.line->close();
+    ASSERT_TRUE(radio.sim->waitForSessionsEnded(2)) << "closing the line ends a clone session";
+}
+
+TEST(RadioSim, TuningFramesMeetTheFaultsOfTheirSession)
+{
+    // Frames are counted from the handshake across the port's reopenings.
+    Radio radio = startRadio({"--fault", "silence@2", "--fault", "echo@3"}, patternImage());
+    ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
+    ASSERT_EQ(radio.line->exchange(bytes({'T', 0, 0x02, 0x00}), 3).size(), 3);
+    radio.line->close();
+    ASSERT_TRUE(radio.line->open());
+    EXPECT_EQ(radio.line->exchange(bytes({'A', 0, 0x10, 0x00}), 1, 300), QByteArray()) << "frame 2 silenced";
+    EXPECT_EQ(radio.line->exchange("done", 5), QByteArray("done") + Ack) << "frame 3 echoed";
+}

@@ -12,10 +12,13 @@
     COMMAND(encode, EncodeCommand, "IMAGE.bin OUT.dat", "a 4096-byte memory image to a data file") \
     COMMAND(decode, DecodeCommand, "IN.dat IMAGE.bin", "a data file to the 4096-byte memory image") \
     COMMAND(channels, ChannelsCommand, "IN.dat", "the 128 channels of a data file as CSV")    \
+    COMMAND(export-csv, ExportCsvCommand, "IN.dat OUT.csv", "the programmed channels as a channel list") \
+    COMMAND(import-csv, ImportCsvCommand, "IN.csv BASE.dat OUT.dat", "a channel list into a data file") \
     COMMAND(options, OptionsCommand, "IN.dat", "the optional features of a data file, KEY=VALUE") \
     COMMAND(set-options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features") \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file") \
-    COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")
+    COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio") \
+    COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")
 
 #define ZQP3_DECLARE_COMMAND(name, function, arguments, summary) int function(const QStringList &args);
 ZQP3_CLI_COMMANDS(ZQP3_DECLARE_COMMAND)
@@ -41,8 +44,8 @@ QString toolUsage()
                     .arg(QLatin1String(command.name), -12)
                     .arg(QLatin1String(command.arguments), -36)
                     .arg(QLatin1String(command.summary));
-    text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file,\n"
-                           "3 any other error (file access, serial port, radio link).\n");
+    text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file\n"
+                           "(or channel list), 3 any other error (file access, serial port, radio link).\n");
     return text;
 }
 

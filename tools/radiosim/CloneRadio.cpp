@@ -28,7 +28,7 @@ bool addressRangeValid(std::uint16_t address, std::size_t count)
 }  // namespace
 
 CloneRadio::CloneRadio(Memory &memory, const SimOptions &options, std::function<void(const std::string &)> log)
-    : memory_(memory), options_(options), log_(std::move(log)), faultSpent_(options.faults.size(), false)
+    : memory_(memory), tuning_(memory), options_(options), log_(std::move(log)), faultSpent_(options.faults.size(), false)
 {
 }
 
@@ -55,6 +55,14 @@ std::vector<CloneRadio::Action> CloneRadio::idle(Clock::time_point now)
 }
 
 std::vector<CloneRadio::Action> CloneRadio::lineClosed(const std::string &reason)
+{
+    buffer_.clear();
+    if (!inSession_ || tuning_.active())
+        return {};
+    return {endSession(reason)};
+}
+
+std::vector<CloneRadio::Action> CloneRadio::stop(const std::string &reason)
 {
     buffer_.clear();
     if (!inSession_)
@@ -105,6 +113,17 @@ CloneRadio::ParseResult CloneRadio::tryFrame(FrameKind &kind, std::size_t &lengt
         length = handshake.size();
         return ParseResult::Complete;
     }
+    switch (tuning_.match(buffer_, inSession_, length)) {
+    case TuningRadio::Match::Complete:
+        kind = FrameKind::Tuning;
+        return ParseResult::Complete;
+    case TuningRadio::Match::NeedMore:
+        return ParseResult::NeedMore;
+    case TuningRadio::Match::Invalid:
+        return ParseResult::Invalid;
+    case TuningRadio::Match::None:
+        break;
+    }
     switch (buffer_.front()) {
     case 'R':
     case 'W': {
@@ -143,6 +162,7 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
     if (kind == FrameKind::Handshake) {
         if (inSession_)
             actions.push_back(endSession("new handshake"));
+        tuning_.reset();
         inSession_ = true;
         echoActive_ = false;
         frame_ = 0;
@@ -162,6 +182,10 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
         }
         if (kind == FrameKind::Done) {
             description = "DONE";
+        } else if (kind == FrameKind::Tuning) {
+            TuningRadio::Reply reply = tuning_.handle(frame);
+            action.answer = std::move(reply.answer);
+            description = reply.description;
         } else {
             const std::size_t count = frame[1];
             const auto address = static_cast<std::uint16_t>(frame[2] << 8 | frame[3]);
@@ -189,10 +213,12 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
 
     if (action.closeLine) {
         inSession_ = false;
+        tuning_.reset();
         action.sessionEnd = "close fault";
         action.session = session_;
     } else if (kind == FrameKind::Done) {
         inSession_ = false;
+        tuning_.reset();
         action.sessionEnd = "end frame";
         action.session = session_;
     }
@@ -255,5 +281,6 @@ CloneRadio::Action CloneRadio::endSession(const std::string &reason)
     action.session = session_;
     inSession_ = false;
     echoActive_ = false;
+    tuning_.reset();
     return action;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimOptions.h"
+#include "TuningRadio.h"
 
 #include <array>
 #include <chrono>
@@ -16,6 +17,8 @@
 //   "R" n addrH addrL            -> 0x06 and n bytes of memory
 //   "W" n addrH addrL + n bytes  -> stored, 0x06
 //   "DONE"                       -> session ends, no answer
+// The test mode's frames ("T", "A", "done" and its save frame) are handed to
+// a TuningRadio; while it is active, closing the line does not end the session.
 // Frames other than the handshake are only served inside a session. Bytes
 // that start no frame are dropped one at a time until a frame starts; a
 // partial frame that sees no further byte for a while is dropped the same way.
@@ -42,13 +45,17 @@ public:
     std::vector<Action> receive(const std::uint8_t *data, std::size_t size, Clock::time_point now);
     // Called now and then while the line is quiet: drops a stale partial frame.
     std::vector<Action> idle(Clock::time_point now);
-    // The application closed the line (or the simulator stops): ends an open session.
+    // The application closed the line: ends an open session, unless the radio
+    // is in its test state (the test mode closes the port between exchanges).
     std::vector<Action> lineClosed(const std::string &reason);
+    // The simulator stops: ends an open session whatever it is.
+    std::vector<Action> stop(const std::string &reason);
 
     bool inSession() const { return inSession_; }
+    bool inTestState() const { return tuning_.active(); }
 
 private:
-    enum class FrameKind { Handshake, Read, Write, Done };
+    enum class FrameKind { Handshake, Read, Write, Done, Tuning };
     enum class ParseResult { Complete, NeedMore, Invalid };
 
     std::vector<Action> parse(Clock::time_point now);
@@ -58,6 +65,7 @@ private:
     Action endSession(const std::string &reason);
 
     Memory &memory_;
+    TuningRadio tuning_;
     const SimOptions &options_;
     std::function<void(const std::string &)> log_;
     std::vector<bool> faultSpent_;

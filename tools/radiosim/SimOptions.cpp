@@ -175,12 +175,20 @@ zqp3-cli read --port /dev/pts/5 out.dat). It then answers clone sessions
 memory (radio addresses 0xA000 to 0xAFFF) and logs one line per frame on its
 error output. It runs until interrupted (Ctrl+C or SIGTERM).
 
+It also plays the radio's side of the test mode: after the handshake, "T"
+reads a tuning value from its memory (0xAEE2 to 0xAEF5) and enters the test
+state, "A" changes the value the radio runs at without storing it (the log
+shows it), "done" leaves the test state, and the six-byte "W" save frame that
+may follow stores one or two bytes there. The test state outlasts the port
+being closed between exchanges; "DONE" ends the session.
+
 Options:
   --memory FILE        load the memory from FILE (exactly 4096 bytes, address
                        0xA000 first); default every byte 0xFF
   --dump FILE          write the memory to FILE at start and after every
-                       session (end frame received or line closed by the
-                       application); the file is replaced atomically
+                       session (end frame received, or line closed by the
+                       application outside the test state); the file is
+                       replaced atomically
   --band-low UNITS     low band limit the handshake reply reports, in 100 kHz
                        units (default 1360 = 136.0 MHz)
   --band-high UNITS    high band limit, same units (default 1740 = 174.0 MHz)

@@ -120,7 +120,8 @@ public:
             }
             if (lineGone) {
                 if (!hungUp && radio_.inSession())
-                    log("the application closed the line");
+                    log(radio_.inTestState() ? "the application closed the line; the radio stays in its test state"
+                                             : "the application closed the line");
                 hungUp = true;
                 perform(radio_.lineClosed("line closed"), lineFreeAt);
                 // No peer: the master reports a hang-up until one opens the
@@ -132,7 +133,7 @@ public:
             if (!perform(radio_.idle(now), lineFreeAt))
                 return;
         }
-        perform(radio_.lineClosed("simulator stopped"), lineFreeAt);
+        perform(radio_.stop("simulator stopped"), lineFreeAt);
         log("stopped");
     }
 
