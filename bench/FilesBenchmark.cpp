@@ -47,8 +47,8 @@ void BM_Encode(benchmark::State &state)
         fileSize = static_cast<size_t>(file->size());
         benchmark::DoNotOptimize(file);
     }
-    state.SetLabel(std::string(kindName(static_cast<int>(state.range(0)))) + ", "
-                   + std::to_string(fileSize) + " file bytes");
+    state.SetLabel(std::string(kindName(static_cast<int>(state.range(0)))) + ", " + std::to_string(fileSize)
+                   + " file bytes");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * datafile::PlainFormSize);
 }
 

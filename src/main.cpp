@@ -2,6 +2,7 @@
 #include "editors/ChannelGrid.h"
 #include "model/ProgramState.h"
 #include "shell/MDIForm1.h"
+#include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQ-P3"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ZQ-P3 programming software"));
@@ -67,8 +69,9 @@ int main(int argc, char *argv[])
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
     const QString modalTool = QStringLiteral("miTestMode");
-    const QStringList showable = {QStringLiteral("miFunctionSet"), QStringLiteral("miCH-Information"),
-                                  QStringLiteral("miChinese"), QStringLiteral("miEnglish"), modalTool};
+    const QStringList showable = {QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
+                                  QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
+                                  QStringLiteral("miEnglish"),        modalTool};
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
                                                  "may be given more than once.")
@@ -83,8 +86,8 @@ int main(int argc, char *argv[])
                                                  "from the keyboard (\\n is Enter)."),
                                   QStringLiteral("text"));
     parser.addOption(keys);
-    parser.addPositionalArgument(QStringLiteral("datafile"),
-                                 QStringLiteral("A data file to open at start."), QStringLiteral("[datafile]"));
+    parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
+                                 QStringLiteral("[datafile]"));
     parser.process(app);
     const QStringList tools = parser.values(show);
     for (const QString &tool : tools) {

@@ -227,21 +227,21 @@ bool Importer::rowSaysWhatChannelHolds(int location) const
 ChannelTexts Importer::buildRow(int line)
 {
     sheet_.ClearRow(kScratchRow);
-    work_.CurrentRow = kScratchRow;
-    work_.CurrentCol = ChannelColumn::Receive;
 
     const QString given = value(CsvColumn::Frequency).trimmed();
     if (!CsvIsDecimal(given)) {
         problem(line, CsvColumn::Frequency, TextId::CsvNotANumber, {value(CsvColumn::Frequency)});
     } else {
-        const FrequencyEntry entry = CheckFrequencyEntry(work_, sheet_, given);
+        const FrequencyEntry entry =
+            CheckFrequencyEntry(work_, sheet_, kScratchRow, ChannelColumn::Receive, given);
         if (entry.outOfRange) {
             problem(line, CsvColumn::Frequency, TextId::CsvOutOfBand,
                     {given, QString::number(work_.BandLow), QString::number(work_.BandHigh)});
         } else {
             if (FreqUnitsOf(entry.text) != FreqUnitsOf(given))
                 warning(line, CsvColumn::Frequency, given, entry.text);
-            sheet_.CommitText(work_, entry.text); // with the new-channel defaults
+            // with the new-channel defaults
+            sheet_.CommitText(work_, kScratchRow, ChannelColumn::Receive, entry.text);
         }
     }
     readTransmit(line);
@@ -298,9 +298,9 @@ void Importer::readTransmit(int line)
     const int64_t tx = split ? FreqUnitsOf(offset)
         : plus               ? rx + FreqUnitsOf(offset)
                              : rx - FreqUnitsOf(offset);
-    work_.CurrentCol = ChannelColumn::Transmit;
     const QString typed = FormatFreqUnits(tx);
-    const FrequencyEntry entry = CheckFrequencyEntry(work_, sheet_, typed);
+    const FrequencyEntry entry =
+        CheckFrequencyEntry(work_, sheet_, kScratchRow, ChannelColumn::Transmit, typed);
     if (entry.outOfRange) {
         problem(line, CsvColumn::Offset, TextId::CsvOutOfBand,
                 {CsvMegahertz(tx), QString::number(work_.BandLow), QString::number(work_.BandHigh)});
@@ -308,7 +308,7 @@ void Importer::readTransmit(int line)
     }
     if (FreqUnitsOf(entry.text) != tx)
         warning(line, CsvColumn::Offset, CsvMegahertz(tx), entry.text);
-    sheet_.CommitText(work_, entry.text);
+    sheet_.CommitText(work_, kScratchRow, ChannelColumn::Transmit, entry.text);
 }
 
 void Importer::readTones(int line)

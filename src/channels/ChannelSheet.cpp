@@ -12,7 +12,7 @@ bool IsChannelRow(int row) { return row >= 1 && row <= ProgramState::ChannelMax;
 bool IsDataColumn(int col) { return col >= 1 && col < ChannelSheet::Cols; }
 } // namespace
 
-ChannelSheet::ChannelSheet(QObject *parent) : QAbstractTableModel(parent) {}
+ChannelSheet::ChannelSheet(QObject *parent) : QAbstractTableModel(parent) { }
 
 QString ChannelSheet::TextMatrix(int row, int col) const
 {
@@ -44,15 +44,13 @@ ChannelTexts ChannelSheet::RowTexts(int row) const
 
 QString ChannelSheet::ReceiveText(int row) const { return TextMatrix(row, ChannelColumn::Receive); }
 
-QString ChannelSheet::TransmitText(int row) const
-{
-    return TextMatrix(row, ChannelColumn::Transmit);
-}
+QString ChannelSheet::TransmitText(int row) const { return TextMatrix(row, ChannelColumn::Transmit); }
 
 void ChannelSheet::SetHeaders(const ProgramState &state)
 {
     for (int col = 0; col < Cols; ++col)
-        cells_[0][static_cast<size_t>(col)] = state.LoadText(TextId::ChannelGridHeaders[static_cast<size_t>(col)]);
+        cells_[0][static_cast<size_t>(col)] =
+            state.LoadText(TextId::ChannelGridHeaders[static_cast<size_t>(col)]);
     emit headerDataChanged(Qt::Horizontal, 0, Cols - 2);
 }
 
@@ -93,10 +91,8 @@ void ChannelSheet::StoreRow(ProgramState &state, int row) const
     }
 }
 
-void ChannelSheet::CommitText(const ProgramState &state, const QString &text)
+void ChannelSheet::CommitText(const ProgramState &state, int row, int col, const QString &text)
 {
-    const int row = state.CurrentRow;
-    const int col = state.CurrentCol;
     if (!IsChannelRow(row))
         return;
     if (text.isEmpty()) {
@@ -153,15 +149,9 @@ void ChannelSheet::RowChanged(int row)
     emit dataChanged(index(row - 1, 0), index(row - 1, Cols - 2), {Qt::DisplayRole});
 }
 
-int ChannelSheet::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : Rows - 1;
-}
+int ChannelSheet::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Rows - 1; }
 
-int ChannelSheet::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : Cols - 1;
-}
+int ChannelSheet::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Cols - 1; }
 
 QVariant ChannelSheet::data(const QModelIndex &index, int role) const
 {

@@ -53,12 +53,12 @@ public:
     // One channel row into the image, exactly as Store stores it.
     void StoreRow(ProgramState &state, int row) const;
 
-    // The commit of a text cell (columns 1, 2, 12) at state.CurrentRow /
-    // state.CurrentCol. A frequency text must already be range-checked and
-    // snapped (CheckFrequencyEntry). "" in column 1 deletes the channel, in
+    // The commit of text cell (row, col), columns 1, 2 and 12, with the texts
+    // of state's language. A frequency text must already be range-checked
+    // and snapped (CheckFrequencyEntry). "" in column 1 deletes the channel, in
     // column 2 also clears the encode tone; a receive frequency committed into
     // a row without a decode tone fills in the new-channel defaults.
-    void CommitText(const ProgramState &state, const QString &text);
+    void CommitText(const ProgramState &state, int row, int col, const QString &text);
 
     // Exchanges columns 1 ... 12 of rows a and b.
     void SwapRows(int a, int b);

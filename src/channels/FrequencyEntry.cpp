@@ -3,7 +3,7 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 
-FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid,
+FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &grid, int row, int col,
                                    const QString &typed)
 {
     const double mhz = Val(typed);
@@ -11,5 +11,5 @@ FrequencyEntry CheckFrequencyEntry(const ProgramState &state, const GridTexts &g
         return {FormatFreq(state.BandHigh), true};
     if (mhz < state.BandLow)
         return {FormatFreq(state.BandLow), true};
-    return {NormalizeFreqText(state, grid, typed), false};
+    return {NormalizeFreqText(grid, row, col, typed), false};
 }

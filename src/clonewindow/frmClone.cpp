@@ -31,10 +31,11 @@ bool frmClone::DiagnosticToggleEnabled()
     return OpenSettings()->value(QString::fromLatin1(DiagnosticSettingName), false).toBool();
 }
 
-frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *grid,
-                   const QString &devicePath, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *grid, const QString &devicePath,
+                   QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint),
       state_(state)
 {
     const int direction = cloneDirection == CloneWrite ? CloneWrite : CloneRead;
@@ -97,7 +98,8 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     connect(session_, &CloneSession::failed, this, &frmClone::onFailed);
 
     // Opening: log off and empty, captions, the 0% form; the port stays closed.
-    setWindowTitle(state_.LoadText(direction == CloneRead ? TextId::CloneReadCaption : TextId::CloneWriteCaption));
+    setWindowTitle(
+        state_.LoadText(direction == CloneRead ? TextId::CloneReadCaption : TextId::CloneWriteCaption));
     CmdBegin->setText(state_.LoadText(direction == CloneRead ? TextId::TipRead : TextId::TipWrite));
     CmdCancel->setText(state_.LoadText(TextId::Cancel));
     CmdBegin->setDefault(true);
@@ -109,15 +111,9 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     applyLayout();
 }
 
-frmClone::~frmClone()
-{
-    session_->Close();
-}
+frmClone::~frmClone() { session_->Close(); }
 
-int frmClone::twipsToPixels(int twips) const
-{
-    return twips * logicalDpiY() / 1440;
-}
+int frmClone::twipsToPixels(int twips) const { return twips * logicalDpiY() / 1440; }
 
 void frmClone::applyLayout()
 {
@@ -133,7 +129,8 @@ void frmClone::applyLayout()
 void frmClone::setPercentText(int value, int maximum)
 {
     const int percent = maximum > 0 ? qRound(100.0 * value / maximum) : 0;
-    lblPercent->setText(state_.LoadText(TextId::CompletionPercentage) + QStringLiteral(":  %1%").arg(percent));
+    lblPercent->setText(state_.LoadText(TextId::CompletionPercentage)
+                        + QStringLiteral(":  %1%").arg(percent));
 }
 
 void frmClone::onProgress(int value, int maximum)
@@ -176,7 +173,8 @@ void frmClone::onCompleted()
         showLog(true);
     doReadRefresh();
     const bool read = session_->direction() == CloneRead;
-    QMessageBox::information(this, QStringLiteral("ZQ-P3"), state_.LoadText(read ? TextId::ReadingCompleted : TextId::WritingCompleted));
+    QMessageBox::information(this, QStringLiteral("ZQ-P3"),
+                             state_.LoadText(read ? TextId::ReadingCompleted : TextId::WritingCompleted));
     if (!session_->diagnosticMode())
         accept();
 }
@@ -186,8 +184,9 @@ void frmClone::onFailed(CloneSession::Failure, const QString &message)
     CmdBegin->setEnabled(true);
     if (session_->diagnosticMode())
         showLog(true);
-    QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"), state_.LoadText(TextId::CheckConnection),
-                         QMessageBox::Retry | QMessageBox::Cancel, this);
+    QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"),
+                         state_.LoadText(TextId::CheckConnection), QMessageBox::Retry | QMessageBox::Cancel,
+                         this);
     question.setDefaultButton(QMessageBox::Retry);
     question.setInformativeText(message);
     if (question.exec() == QMessageBox::Retry) {

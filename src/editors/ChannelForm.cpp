@@ -1,81 +1,33 @@
 #include "editors/ChannelForm.h"
 
-#include "editors/ChannelGrid.h"
+#include "channels/CellCharacters.h"
 #include "channels/ChannelSheet.h"
-#include "channels/FrequencyEntry.h"
+#include "editors/ChannelCellEditors.h"
+#include "editors/ChannelGrid.h"
 #include "editors/Twips.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
-#include "model/ToneList.h"
 #include "texts/StringIds.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 using namespace ChannelColumn;
 
-constexpr int kToneCombo = 0;
-constexpr int kTwoChoiceCombo = 1;
-constexpr int kThreeChoiceCombo = 2;
-
 // Column widths in twips, column 0 ... 12.
-constexpr std::array<int, ChannelSheet::Cols> kColumnTwips = {
-    600, 900, 900, 1150, 1150, 900, 900, 900, 1080, 900, 900, 900, 900};
+constexpr std::array<int, ChannelSheet::Cols> kColumnTwips = {600, 900,  900, 1150, 1150, 900, 900,
+                                                              900, 1080, 900, 900,  900,  900};
 constexpr int kRowTwips = 240;
-
-bool IsAliasCharacter(QChar ch)
-{
-    const char16_t c = ch.unicode();
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           c == u' ' || c == u'*' || c == u'+' || c == u'-' || c == u'_';
-}
-
-bool IsFrequencyCharacter(QChar ch)
-{
-    return (ch >= u'0' && ch <= u'9') || ch == u'.';
-}
-
-// The choices of a list editor for a column, in list order.
-QStringList ChoicesOf(const ProgramState &state, int col)
-{
-    const QString off = state.LoadText(1150);
-    switch (col) {
-    case Power:
-        return {state.LoadText(1147), state.LoadText(1399), state.LoadText(1148)};
-    case BeatShift:
-        return {off, state.LoadText(1131) + QLatin1Char('1'), state.LoadText(1131) + QLatin1Char('2')};
-    case OptionSignalling:
-        return {off, state.LoadText(1384), state.LoadText(1385)};
-    case Bandwidth:
-        return {state.LoadText(1145), state.LoadText(1146)};
-    case ScanAdd:
-        return {state.LoadText(1152), state.LoadText(1151)};
-    case BusyLockout:
-    case Vox:
-        return {off, state.LoadText(1149)};
-    default:
-        return {};
-    }
-}
-
-bool IsFocusLossOfTheWindow(const QFocusEvent *event)
-{
-    // A list opening its popup, or the whole window losing activation, is not
-    // the user leaving the editor.
-    return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
-}
 } // namespace
 
 ChannelForm::ChannelForm(ProgramState &state, QWidget *parent)
@@ -86,10 +38,7 @@ ChannelForm::ChannelForm(ProgramState &state, QWidget *parent)
 
 ChannelForm::~ChannelForm() = default;
 
-int ChannelForm::TwipsToPixels(int twips) const
-{
-    return ::TwipsToPixels(this, twips);
-}
+int ChannelForm::TwipsToPixels(int twips) const { return ::TwipsToPixels(this, twips); }
 
 void ChannelForm::BuildWindow()
 {
@@ -102,27 +51,10 @@ void ChannelForm::BuildWindow()
     ChannelGrid_ = new ChannelGrid(sheet_, Picture1);
     ChannelGrid_->setObjectName(QStringLiteral("ChannelGrid"));
     ChannelGrid_->move(0, 0);
-
-    txtChannel = new QLineEdit(Picture1);
-    txtChannel->setObjectName(QStringLiteral("txtChannel"));
-    txtChannel->setFrame(false);
-    txtChannel->setAlignment(Qt::AlignCenter);
-    txtChannel->setContextMenuPolicy(Qt::NoContextMenu); // no paste around the key filter
-    txtChannel->setAcceptDrops(false);
-    txtChannel->setAttribute(Qt::WA_InputMethodEnabled, false);
-    txtChannel->hide();
-    txtChannel->installEventFilter(this);
-
-    for (int i = 0; i < 3; ++i) {
-        auto *combo = new QComboBox(Picture1);
-        combo->setObjectName(QStringLiteral("CboChannel%1").arg(i));
-        combo->hide();
-        combo->installEventFilter(this);
-        CboChannel[static_cast<size_t>(i)] = combo;
-    }
-    CboChannel[kToneCombo]->addItems(ToneList(state_.LanguageIndex));
-    CboChannel[kTwoChoiceCombo]->addItems({QStringLiteral("0"), QStringLiteral("1")});
-    CboChannel[kThreeChoiceCombo]->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    cellEditors_ = new ChannelCellEditors(state_, *sheet_, *ChannelGrid_, *Picture1, TwipsToPixels(20));
+    connect(cellEditors_, &ChannelCellEditors::MoveOn, this, &ChannelForm::MoveCurrentCell);
+    connect(cellEditors_, &ChannelCellEditors::RowEdited, this,
+            [this](int row) { emit RowsEdited(TextId::HistoryEditChannel, row, {row}); });
 
     for (int col = 0; col < ChannelSheet::Cols; ++col)
         ChannelGrid_->SetColWidth(col, TwipsToPixels(kColumnTwips[static_cast<size_t>(col)]));
@@ -185,9 +117,7 @@ void ChannelForm::UseFontThatFitsTheColumns()
         font.setPointSizeF(size);
     }
     ChannelGrid_->setFont(font);
-    txtChannel->setFont(font);
-    for (QComboBox *combo : CboChannel)
-        combo->setFont(font);
+    cellEditors_->SetFont(font);
 }
 
 int ChannelForm::NaturalGridWidth() const
@@ -214,12 +144,19 @@ QWidget *ChannelForm::OuterWindow()
 
 void ChannelForm::FitToArea(int areaInnerHeight)
 {
-    OuterWindow()->resize(NaturalGridWidth() + TwipsToPixels(300),
-                          static_cast<int>(0.95 * areaInnerHeight));
+    QWidget *outer = OuterWindow();
+    const int frame = outer->height() - height(); // title bar and borders of a child window
+    const int showsButtons = frame + CmdCHUp->geometry().bottom() + 1 + TwipsToPixels(120);
+    outer->resize(NaturalGridWidth() + TwipsToPixels(300),
+                  std::max(static_cast<int>(0.95 * areaInnerHeight), showsButtons));
 }
 
 void ChannelForm::Unload()
 {
+    // Unloading stores nothing, so an open editor's value goes nowhere: it is
+    // dropped now, before closing could commit it (and warn) over a window
+    // that is going away.
+    cellEditors_->Discard();
     unloading_ = true;
     OuterWindow()->close();
 }
@@ -227,17 +164,12 @@ void ChannelForm::Unload()
 void ChannelForm::RefreshChannel()
 {
     // A reload replaces what an open editor was editing.
-    if (openEditor_ != Editor::None) {
-        openEditor_ = Editor::None;
-        txtChannel->hide();
-        for (QComboBox *combo : CboChannel)
-            combo->hide();
-    }
-    setWindowTitle(state_.LoadText(1100));
-    CmdCHUp->setText(state_.LoadText(1400));
-    CmdCHDown->setText(state_.LoadText(1401));
-    CmdCHDel->setText(state_.LoadText(1402));
-    Command1->setText(state_.LoadText(1135));
+    cellEditors_->Discard();
+    setWindowTitle(state_.LoadText(TextId::ChannelEditorCaption));
+    CmdCHUp->setText(state_.LoadText(TextId::ChannelUp));
+    CmdCHDown->setText(state_.LoadText(TextId::ChannelDown));
+    CmdCHDel->setText(state_.LoadText(TextId::ChannelDelete));
+    Command1->setText(state_.LoadText(TextId::Close));
     sheet_->SetHeaders(state_);
     sheet_->Load(state_);
 }
@@ -248,19 +180,7 @@ void ChannelForm::SaveCHData()
     sheet_->Store(state_);
 }
 
-void ChannelForm::TransferFocus()
-{
-    switch (openEditor_) {
-    case Editor::None:
-        return;
-    case Editor::Text:
-        CommitTextEditor(true);
-        return;
-    default:
-        CommitCombo(true);
-        return;
-    }
-}
+void ChannelForm::TransferFocus() { cellEditors_->Commit(); }
 
 QString ChannelForm::ReceiveText(int row) const { return sheet_->ReceiveText(row); }
 QString ChannelForm::TransmitText(int row) const { return sheet_->TransmitText(row); }
@@ -305,7 +225,7 @@ void ChannelForm::EditCurrentCell()
         col = Receive;
     }
     MoveCurrentCell(row, col);
-    OpenEditor();
+    cellEditors_->Open(state_.CurrentRow, state_.CurrentCol);
 }
 
 void ChannelForm::OnGridCharacter(const QString &text)
@@ -323,207 +243,14 @@ void ChannelForm::OnGridCharacter(const QString &text)
             col = Receive;
     }
     MoveCurrentCell(row, col);
-    OpenEditor();
-    if (openEditor_ == Editor::Text) {
-        txtChannel->setText(QString(ch.toUpper()));
-        txtChannel->setCursorPosition(1);
-    }
-}
-
-// ---- the editors -----------------------------------------------------------
-
-void ChannelForm::OpenEditor()
-{
-    const int row = state_.CurrentRow;
-    const int col = state_.CurrentCol;
-    if (row < 1 || row > ProgramState::ChannelMax || col < 1 || col >= ChannelSheet::Cols)
-        return;
-    ChannelGrid_->scrollTo(ChannelGrid_->model()->index(row - 1, col - 1));
-    editRow_ = row;
-    editCol_ = col;
-    const QString cell = sheet_->TextMatrix(row, col);
-
-    if (col == Receive || col == Transmit || col == Alias) {
-        const QRect rect = ChannelGrid_->CellRect(row, col).translated(ChannelGrid_->pos());
-        const int inset = TwipsToPixels(20);
-        txtChannel->setGeometry(rect.left(), rect.top(), rect.width() - inset, rect.height() - inset);
-        txtChannel->setMaxLength(col == Alias ? 5 : 9);
-        txtChannel->setText(cell);
-        txtChannel->selectAll();
-        remembered_ = cell;
-        openEditor_ = Editor::Text;
-        txtChannel->show();
-        txtChannel->raise();
-        txtChannel->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-
-    QComboBox *combo = nullptr;
-    if (col == Decode || col == Encode) {
-        combo = CboChannel[kToneCombo];
-        PlaceCombo(combo);
-        if (cell.isEmpty())
-            return;
-        combo->setItemText(0, state_.LoadText(1137));
-        const int at = combo->findText(cell, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (at >= 0)
-            combo->setCurrentIndex(at);
-        openEditor_ = Editor::Tone;
-    } else {
-        const QStringList choices = ChoicesOf(state_, col);
-        const bool three = choices.size() == 3;
-        combo = CboChannel[three ? kThreeChoiceCombo : kTwoChoiceCombo];
-        PlaceCombo(combo);
-        for (int i = 0; i < choices.size(); ++i)
-            combo->setItemText(i, choices.at(i));
-        if (three) {
-            const int at = choices.indexOf(cell);
-            if (at >= 0)
-                combo->setCurrentIndex(at);
-        } else {
-            combo->setCurrentIndex(cell == choices.at(0) ? 0 : 1);
-        }
-        openEditor_ = three ? Editor::ThreeChoice : Editor::TwoChoice;
-    }
-    combo->show();
-    combo->raise();
-    combo->setFocus(Qt::OtherFocusReason);
-}
-
-void ChannelForm::PlaceCombo(QComboBox *combo)
-{
-    const QRect rect = ChannelGrid_->CellRect(editRow_, editCol_).translated(ChannelGrid_->pos());
-    const int outset = TwipsToPixels(20);
-    combo->setGeometry(rect.left() - outset, rect.top() - outset, rect.width() + outset,
-                       rect.height() + 2 * outset);
-}
-
-void ChannelForm::CommitTextEditor(bool focusGrid)
-{
-    if (openEditor_ != Editor::Text)
-        return;
-    openEditor_ = Editor::None;
-    if (focusGrid || txtChannel->hasFocus())
-        ChannelGrid_->setFocus(Qt::OtherFocusReason);
-    txtChannel->hide();
-    QString text = txtChannel->text();
-
-    // The rules work on the edited cell, which is the current one.
-    const int savedRow = state_.CurrentRow;
-    const int savedCol = state_.CurrentCol;
-    state_.CurrentRow = editRow_;
-    state_.CurrentCol = editCol_;
-    if (!text.isEmpty() && (editCol_ == Receive || editCol_ == Transmit)) {
-        const FrequencyEntry entry = CheckFrequencyEntry(state_, *sheet_, text);
-        text = entry.text;
-        if (entry.outOfRange)
-            QMessageBox::warning(this, QStringLiteral("ZQ-P3"), state_.LoadText(1321));
-    }
-    const ChannelTexts before = sheet_->RowTexts(editRow_);
-    sheet_->CommitText(state_, text);
-    if (state_.CurrentRow == editRow_ && state_.CurrentCol == editCol_) {
-        state_.CurrentRow = savedRow;
-        state_.CurrentCol = savedCol;
-    }
-    if (sheet_->RowTexts(editRow_) != before)
-        emit RowsEdited(TextId::HistoryEditChannel, editRow_, {editRow_});
-}
-
-void ChannelForm::CancelTextEditor()
-{
-    if (openEditor_ != Editor::Text)
-        return;
-    openEditor_ = Editor::None;
-    ChannelGrid_->setFocus(Qt::OtherFocusReason);
-    txtChannel->hide();
-    sheet_->SetTextMatrix(editRow_, editCol_, remembered_);
-}
-
-void ChannelForm::CommitCombo(bool focusGrid)
-{
-    QComboBox *combo = nullptr;
-    switch (openEditor_) {
-    case Editor::Tone:
-        combo = CboChannel[kToneCombo];
-        break;
-    case Editor::TwoChoice:
-        combo = CboChannel[kTwoChoiceCombo];
-        break;
-    case Editor::ThreeChoice:
-        combo = CboChannel[kThreeChoiceCombo];
-        break;
-    default:
-        return;
-    }
-    openEditor_ = Editor::None;
-    if (focusGrid || combo->hasFocus())
-        ChannelGrid_->setFocus(Qt::OtherFocusReason);
-    combo->hidePopup();
-    combo->hide();
-    const QString before = sheet_->TextMatrix(editRow_, editCol_);
-    sheet_->SetTextMatrix(editRow_, editCol_, combo->currentText());
-    if (sheet_->TextMatrix(editRow_, editCol_) != before)
-        emit RowsEdited(TextId::HistoryEditChannel, editRow_, {editRow_});
-}
-
-bool ChannelForm::TextEditorKey(QKeyEvent *key)
-{
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        const int row = editRow_;
-        const int col = editCol_;
-        CommitTextEditor(true);
-        if (col == Alias) {
-            if (row < state_.ChannelCount)
-                MoveCurrentCell(row + 1, Receive);
-        } else {
-            MoveCurrentCell(row, col + 1);
-        }
-        return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-        CancelTextEditor();
-        return true;
-    }
-    if (key->matches(QKeySequence::Paste)) // Shift+Insert carries no character
-        return true;
-    // Tab leaves the editor like a click elsewhere: losing the focus commits.
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
-        key->key() == Qt::Key_Backtab)
-        return false;
-    const QString text = key->text();
-    if (text.isEmpty())
-        return false; // caret movement and the like
-    const QChar ch = text.at(0);
-    if (editCol_ == Alias) {
-        if (!IsAliasCharacter(ch))
-            return true;
-        if (ch.isLower()) {
-            txtChannel->insert(QString(ch.toUpper()));
-            return true;
-        }
-        return false;
-    }
-    return !IsFrequencyCharacter(ch);
-}
-
-bool ChannelForm::ComboKey(QKeyEvent *key)
-{
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    const int row = editRow_;
-    const int col = editCol_;
-    CommitCombo(true);
-    int next = col + 1;
-    if (col == Decode && sheet_->TextMatrix(row, Transmit).isEmpty())
-        next = Power;
-    if (next < ChannelSheet::Cols)
-        MoveCurrentCell(row, next);
-    else if (row < state_.ChannelCount)
-        MoveCurrentCell(row + 1, Receive);
-    return true;
+    cellEditors_->OpenTyped(state_.CurrentRow, state_.CurrentCol, ch);
 }
 
 // ---- buttons ---------------------------------------------------------------
+
+// The highlight moves with the channel, so the highlighted row and CurrentRow
+// always agree: CH Del deletes the channel the user sees highlighted, and
+// repeated clicks keep moving the same channel.
 
 void ChannelForm::CmdCHUpClick()
 {
@@ -532,7 +259,7 @@ void ChannelForm::CmdCHUpClick()
         return;
     const bool differ = sheet_->RowTexts(row) != sheet_->RowTexts(row - 1);
     sheet_->SwapRows(row, row - 1);
-    state_.CurrentRow = row - 1;
+    MoveCurrentCell(row - 1, state_.CurrentCol);
     if (differ)
         emit RowsEdited(TextId::HistoryMoveChannelUp, row, {row - 1, row});
 }
@@ -544,7 +271,7 @@ void ChannelForm::CmdCHDownClick()
         return;
     const bool differ = sheet_->RowTexts(row) != sheet_->RowTexts(row + 1);
     sheet_->SwapRows(row, row + 1);
-    state_.CurrentRow = row + 1;
+    MoveCurrentCell(row + 1, state_.CurrentCol);
     if (differ)
         emit RowsEdited(TextId::HistoryMoveChannelDown, row, {row, row + 1});
 }
@@ -609,8 +336,8 @@ void ChannelForm::WatchSubWindow()
         wasActive_ = false;
     }
     if (sub && sub->mdiArea())
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-                &ChannelForm::OnSubWindowActivated, Qt::UniqueConnection);
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, &ChannelForm::OnSubWindowActivated,
+                Qt::UniqueConnection);
 }
 
 void ChannelForm::OnSubWindowActivated(QMdiSubWindow *window)
@@ -629,28 +356,6 @@ void ChannelForm::OnSubWindowActivated(QMdiSubWindow *window)
 
 bool ChannelForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtChannel) {
-        if (event->type() == QEvent::KeyPress && openEditor_ == Editor::Text)
-            return TextEditorKey(static_cast<QKeyEvent *>(event));
-        // The middle button pastes the selection on X11.
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)
-            return true;
-        if (event->type() == QEvent::FocusOut &&
-            !IsFocusLossOfTheWindow(static_cast<QFocusEvent *>(event)))
-            CommitTextEditor(false);
-        return false;
-    }
-    for (QComboBox *combo : CboChannel) {
-        if (watched != combo)
-            continue;
-        if (event->type() == QEvent::KeyPress && openEditor_ != Editor::None)
-            return ComboKey(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::FocusOut &&
-            !IsFocusLossOfTheWindow(static_cast<QFocusEvent *>(event)))
-            CommitCombo(false);
-        return false;
-    }
     if (watched == Picture1 && event->type() == QEvent::MouseButtonPress) {
         TransferFocus();
         return false;

@@ -6,19 +6,17 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
-
+class ChannelCellEditors;
 class ChannelGrid;
 class ChannelSheet;
 class ProgramState;
-class QComboBox;
-class QKeyEvent;
-class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
 
 // The channel editor ("Channel Information"): a child window of the main
-// window's MDI area showing the 128 channels of RadioImage in ChannelGrid.
+// window's MDI area showing the 128 channels of RadioImage in ChannelGrid,
+// edited in place by ChannelCellEditors, with the buttons that move and
+// delete channels.
 // The grid is the edit buffer: RadioImage changes only in SaveCHData, and the
 // grid is rebuilt from the image only in RefreshChannel.
 //
@@ -55,8 +53,10 @@ public:
     void StoreRows(const QList<int> &rows);
 
     // The natural size: the grid's natural width plus room for the frame,
-    // and 0.95 of the given height (the inner height of the MDI area).
-    // Applies it to the QMdiSubWindow holding this form, or to the form.
+    // and 0.95 of the given height (the inner height of the MDI area), but
+    // never so low that the buttons under the grid are cut off (on a small
+    // screen the workspace then scrolls to them). Applies it to the
+    // QMdiSubWindow holding this form, or to the form.
     void FitToArea(int areaInnerHeight);
 
     // The main window is closing: the next close really closes, without
@@ -85,8 +85,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Editor { None, Text, Tone, TwoChoice, ThreeChoice };
-
     void BuildWindow();
     void WatchSubWindow();
     void OnSubWindowActivated(QMdiSubWindow *window);
@@ -95,14 +93,6 @@ private:
     void OnCurrentCellChanged(int row, int col);
     void EditCurrentCell();
     void OnGridCharacter(const QString &text);
-
-    void OpenEditor();
-    void PlaceCombo(QComboBox *combo);
-    bool TextEditorKey(QKeyEvent *key);
-    bool ComboKey(QKeyEvent *key);
-    void CommitTextEditor(bool focusGrid);
-    void CommitCombo(bool focusGrid);
-    void CancelTextEditor();
     void MoveCurrentCell(int row, int col);
 
     void CmdCHUpClick();
@@ -119,17 +109,12 @@ private:
 
     QWidget *Picture1 = nullptr;
     ChannelGrid *ChannelGrid_ = nullptr;
-    QLineEdit *txtChannel = nullptr;
-    std::array<QComboBox *, 3> CboChannel{};
+    ChannelCellEditors *cellEditors_ = nullptr;
     QPushButton *CmdCHUp = nullptr;
     QPushButton *CmdCHDown = nullptr;
     QPushButton *CmdCHDel = nullptr;
     QPushButton *Command1 = nullptr;
 
-    Editor openEditor_ = Editor::None;
-    QString remembered_; // the cell's text when the text editor opened
-    int editRow_ = 1;    // the cell under the open editor
-    int editCol_ = 1;
     bool unloading_ = false;
     QMdiSubWindow *watchedSubWindow_ = nullptr;
     bool wasActive_ = false;

@@ -34,11 +34,10 @@ ChannelGrid::ChannelGrid(ChannelSheet *sheet, QWidget *parent)
     connect(sheet_, &QAbstractItemModel::headerDataChanged, this,
             [this] { corner_->setText(sheet_->TextMatrix(0, 0)); });
 
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    emit CurrentCellChanged(current.row() + 1, current.column() + 1);
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            emit CurrentCellChanged(current.row() + 1, current.column() + 1);
+    });
 }
 
 int ChannelGrid::Row() const

@@ -66,10 +66,7 @@ frmSet::frmSet(ProgramState &state, QWidget *parent) : QWidget(parent), state_(s
     LoadFromImage();
 }
 
-int frmSet::Twips(int twips) const
-{
-    return TwipsToPixels(this, twips);
-}
+int frmSet::Twips(int twips) const { return TwipsToPixels(this, twips); }
 
 void frmSet::BuildWindow()
 {
@@ -160,7 +157,9 @@ void frmSet::UseFontThatFitsTheCaptions()
         QStyleOptionComboBox option;
         option.initFrom(list);
         option.rect = QRect(0, 0, width, list->sizeHint().height());
-        return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width()
+        return list->style()
+                   ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                   .width()
             - 4;
     };
     QStyleOptionButton checkOption;
@@ -212,8 +211,10 @@ void frmSet::resizeEvent(QResizeEvent *event)
     // height their font needs, labels are centred on them.
     const int listHeight = CboSet[0]->sizeHint().height();
     auto place = [&](int i, int labelX, int labelWidth, QPoint listAt, int listWidth) {
-        CboSet[static_cast<size_t>(i)]->setGeometry(Twips(listAt.x()), Twips(listAt.y()), Twips(listWidth), listHeight);
-        LblSet[static_cast<size_t>(i)]->setGeometry(Twips(labelX), Twips(listAt.y()), Twips(labelWidth), listHeight);
+        CboSet[static_cast<size_t>(i)]->setGeometry(Twips(listAt.x()), Twips(listAt.y()), Twips(listWidth),
+                                                    listHeight);
+        LblSet[static_cast<size_t>(i)]->setGeometry(Twips(labelX), Twips(listAt.y()), Twips(labelWidth),
+                                                    listHeight);
     };
     Frame1->setGeometry(Twips(kFrame1At.x()), Twips(kFrame1At.y()), Twips(kFrame1Size.width()),
                         Twips(kFrame1Size.height()));
@@ -221,7 +222,8 @@ void frmSet::resizeEvent(QResizeEvent *event)
         const int y = kFirstRowY + kRowPitch * i;
         place(i, kLabelX, kLabelWidth, QPoint(kListX, y), kListWidth);
     }
-    Frame2->setGeometry(Twips(kFrame2.x()), Twips(kFrame2.y()), Twips(kFrame2.width()), Twips(kFrame2.height()));
+    Frame2->setGeometry(Twips(kFrame2.x()), Twips(kFrame2.y()), Twips(kFrame2.width()),
+                        Twips(kFrame2.height()));
     place(VoxGain, kLabelX, kVoxLabelWidth, QPoint(kVoxListX, kVoxGainY), kVoxListWidth);
     place(VoxDelay, kLabelX, kVoxLabelWidth, QPoint(kVoxListX, kVoxDelayY), kVoxListWidth);
     ChkSet1->setGeometry(Twips(kLabelX), Twips(kCheckY), Twips(kCheckWidth), ChkSet1->sizeHint().height());
@@ -257,10 +259,7 @@ void frmSet::Command1Click(int index)
     OuterWindow()->close();
 }
 
-void frmSet::Unload()
-{
-    OuterWindow()->close();
-}
+void frmSet::Unload() { OuterWindow()->close(); }
 
 QWidget *frmSet::OuterWindow()
 {
@@ -271,8 +270,9 @@ QWidget *frmSet::OuterWindow()
 
 QMdiSubWindow *frmSet::ShowIn(QMdiArea &area)
 {
-    QMdiSubWindow *sub = area.addSubWindow(this, Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QMdiSubWindow *sub = area.addSubWindow(this,
+                                           Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setFixedSize(QSize(Twips(kWindowWidth), Twips(kWindowHeight)).expandedTo(sub->minimumSizeHint()));
     sub->show();
     area.setActiveSubWindow(sub);

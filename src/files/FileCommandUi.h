@@ -17,7 +17,7 @@ public:
 
     struct Message {
         QString text;
-        QString caption;       // "ZQ-P3", "Alert!" or "Error"
+        QString caption; // "ZQ-P3", "Alert!" or "Error"
         Icon icon = Icon::Exclamation;
         Buttons buttons = Buttons::Ok;
         Answer defaultButton = Answer::Ok; // one of the buttons shown
@@ -37,8 +37,7 @@ public:
     // The save dialog: the name preset with presetName, the given filter, a
     // question before an existing file is overwritten; no default extension
     // is added. nullopt when cancelled.
-    virtual std::optional<QString> ChooseSaveFile(const QString &presetName,
-                                                  const QString &filter) = 0;
+    virtual std::optional<QString> ChooseSaveFile(const QString &presetName, const QString &filter) = 0;
 
     // The channel editor's RefreshChannel: reload the grid from RadioImage.
     virtual void RefreshChannel() = 0;

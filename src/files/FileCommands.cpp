@@ -14,21 +14,15 @@ using Ui = FileCommandUi;
 
 } // namespace
 
-QString FileCommands::DataFileFilter()
-{
-    return QStringLiteral("VEV Data Files (*.dat)");
-}
+QString FileCommands::DataFileFilter() { return QStringLiteral("VEV Data Files (*.dat)"); }
 
-FileCommands::FileCommands(ProgramState &state, FileCommandUi &ui)
-    : state_(state), ui_(ui)
-{
-}
+FileCommands::FileCommands(ProgramState &state, FileCommandUi &ui) : state_(state), ui_(ui) { }
 
 bool FileCommands::FileNew()
 {
-    const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(TextId::AllDataCleared), kAlertCaption,
-                                               Ui::Icon::Exclamation, Ui::Buttons::OkCancel,
-                                               Ui::Answer::Cancel});
+    const Ui::Answer answer =
+        ui_.ShowMessage({state_.LoadText(TextId::AllDataCleared), kAlertCaption, Ui::Icon::Exclamation,
+                         Ui::Buttons::OkCancel, Ui::Answer::Cancel});
     if (answer != Ui::Answer::Ok)
         return false;
     state_.BuildDefaultImage();
@@ -39,9 +33,9 @@ bool FileCommands::FileNew()
 void FileCommands::FileOpen()
 {
     if (state_.IsModified()) {
-        const Ui::Answer answer = ui_.ShowMessage({state_.LoadText(TextId::SaveModified),
-                                                   kProductCaption, Ui::Icon::Exclamation,
-                                                   Ui::Buttons::YesNoCancel, Ui::Answer::Yes});
+        const Ui::Answer answer =
+            ui_.ShowMessage({state_.LoadText(TextId::SaveModified), kProductCaption, Ui::Icon::Exclamation,
+                             Ui::Buttons::YesNoCancel, Ui::Answer::Yes});
         if (answer == Ui::Answer::Cancel)
             return;
         // A failed save has shown its error; opening another file now would
@@ -56,18 +50,16 @@ void FileCommands::FileOpen()
 
     const datafile::ReadResult read = datafile::ReadDataFile(*path);
     switch (read.status) {
-    case datafile::ReadResult::Status::Empty:
-        return;
+    case datafile::ReadResult::Status::Empty: return;
     case datafile::ReadResult::Status::IoError:
-        ui_.ShowMessage({read.errorText, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok,
-                         Ui::Answer::Ok});
+        ui_.ShowMessage(
+            {read.errorText, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::Answer::Ok});
         return;
     case datafile::ReadResult::Status::WrongType:
-        ui_.ShowMessage({state_.LoadText(TextId::IncorrectFileType), kErrorCaption,
-                         Ui::Icon::Critical, Ui::Buttons::Ok, Ui::Answer::Ok});
+        ui_.ShowMessage({state_.LoadText(TextId::IncorrectFileType), kErrorCaption, Ui::Icon::Critical,
+                         Ui::Buttons::Ok, Ui::Answer::Ok});
         return;
-    case datafile::ReadResult::Status::Ok:
-        break;
+    case datafile::ReadResult::Status::Ok: break;
     }
 
     state_.RadioImage = read.image;
@@ -100,8 +92,7 @@ bool FileCommands::WriteDataFile()
 {
     const QString error = datafile::WriteDataFile(state_.RadioImage, state_.CurrentFileName);
     if (!error.isEmpty()) {
-        ui_.ShowMessage({error, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok,
-                         Ui::Answer::Ok});
+        ui_.ShowMessage({error, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::Answer::Ok});
         return false;
     }
     ui_.SetTitle(state_.BuildTitle());

@@ -6,10 +6,10 @@ namespace zivavevava {
 
 namespace {
 
-constexpr size_t kHeadSize = 7;           // C (3 bytes), B, N (3 bytes)
-constexpr size_t kControlHeadSize = 4;    // B and N, counted in C
+constexpr size_t kHeadSize = 7;        // C (3 bytes), B, N (3 bytes)
+constexpr size_t kControlHeadSize = 4; // B and N, counted in C
 constexpr uint32_t kMax24 = 0xFFFFFF;
-constexpr int kRunLimit = 134;            // literals a 0xFF control byte stands for
+constexpr int kRunLimit = 134; // literals a 0xFF control byte stands for
 constexpr size_t kAlwaysAcceptCount = 1100;
 
 void appendBigEndian24(Bytes &out, uint32_t value)

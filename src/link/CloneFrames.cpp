@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int SettingsRow = MemoryImage::SettingsRow;
-constexpr int SecondSettingsRow = MemoryImage::SecondSettingsRow; // read together with row 236
+constexpr int SecondSettingsRow = MemoryImage::SecondSettingsRow;   // read together with row 236
 constexpr int WorkModeOffset = SettingsRow * MemoryImage::Cols + 1; // 0xAE91
 constexpr int FirstReadSettingsStep = 129;
 constexpr int FirstWriteSettingsStep = 115;
@@ -33,17 +33,11 @@ int WriteStepRow(int step)
     return 32 * (k / 16) + k % 16;
 }
 
-QByteArray EndFrame()
-{
-    return QByteArray(CloneEndWord);
-}
+QByteArray EndFrame() { return QByteArray(CloneEndWord); }
 
 } // namespace
 
-int CloneLastStep(int direction)
-{
-    return direction == CloneWrite ? WriteLastStep : ReadLastStep;
-}
+int CloneLastStep(int direction) { return direction == CloneWrite ? WriteLastStep : ReadLastStep; }
 
 std::optional<CloneRange> ReadStepRange(int step)
 {

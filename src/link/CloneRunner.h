@@ -11,13 +11,13 @@
 struct CloneRunResult {
     bool completed = false;
     CloneSession::Failure failure = CloneSession::Failure::NoAnswer;
-    QString message;   // what failed, for the user
-    int attempts = 0;  // sessions started
+    QString message;  // what failed, for the user
+    int attempts = 0; // sessions started
 };
 
 struct CloneRunCallbacks {
-    std::function<void(int percent)> progress;       // on every change of the whole percentage
-    std::function<void(const QString &)> notice;     // retries and other remarks
+    std::function<void(int percent)> progress;   // on every change of the whole percentage
+    std::function<void(const QString &)> notice; // retries and other remarks
 };
 
 CloneRunResult RunCloneSession(CloneSession &session, int retries, const CloneRunCallbacks &callbacks = {});

@@ -26,8 +26,7 @@ QString HexBytes(const QByteArray &bytes)
 
 } // namespace
 
-CloneSession::CloneSession(int direction, MemoryImage &radioImage, const GridTexts *grid,
-                           QObject *parent)
+CloneSession::CloneSession(int direction, MemoryImage &radioImage, const GridTexts *grid, QObject *parent)
     : QObject(parent), transfer_(direction, radioImage, grid), handshake_(DefaultHandshake)
 {
     tmrSend.setSingleShot(true);
@@ -40,10 +39,7 @@ CloneSession::CloneSession(int direction, MemoryImage &radioImage, const GridTex
     connect(&line_, &RadioLine::broken, this, &CloneSession::onLineBroken);
 }
 
-CloneSession::~CloneSession()
-{
-    Close();
-}
+CloneSession::~CloneSession() { Close(); }
 
 bool CloneSession::openPort()
 {
@@ -140,9 +136,9 @@ void CloneSession::onSendTick()
         return;
     }
     if (!line_.isOpen()) {
-        failExchange(Failure::PortError, line_.brokenMessage().isEmpty()
-                                             ? text(TextId::LinkNotOpen).arg(devicePath_)
-                                             : line_.brokenMessage());
+        failExchange(Failure::PortError,
+                     line_.brokenMessage().isEmpty() ? text(TextId::LinkNotOpen).arg(devicePath_)
+                                                     : line_.brokenMessage());
         return;
     }
     expectedLength_ = frame->expectedLength;
@@ -240,16 +236,15 @@ void CloneSession::onOvertimeTick()
     }
     if (!exchangeFailed) {
         failure_ = Failure::NoAnswer;
-        failureMessage_ = text(TextId::LinkNoAnswer)
-                              .arg(describeStep(step_))
-                              .arg(AnswerTimeoutMs);
+        failureMessage_ = text(TextId::LinkNoAnswer).arg(describeStep(step_)).arg(AnswerTimeoutMs);
     }
     if (diagnosticMode_) {
         appendLog(QStringLiteral("           Error!! \r\n"));
         appendLog(QStringLiteral("当前步（加开头两次应答共）：%1\r\n").arg(step_));
         appendLog(QStringLiteral("发送器状态：%1\r\n")
                       .arg(tmrSend.isActive() ? QStringLiteral("True") : QStringLiteral("False")));
-        appendLog(QStringLiteral("缓冲期数据个数：%1  %2\r\n").arg(line_.bytesWaiting()).arg(line_.bytesToWrite()));
+        appendLog(
+            QStringLiteral("缓冲期数据个数：%1  %2\r\n").arg(line_.bytesWaiting()).arg(line_.bytesToWrite()));
         appendLog(QStringLiteral("最近端口事件代码= %1\r\n\r\n").arg(static_cast<int>(line_.lastError())));
     }
     emit failed(failure_, failureMessage_);
@@ -284,10 +279,7 @@ void CloneSession::logBytes(const QString &prefix, const QByteArray &bytes)
     appendLog(prefix + HexBytes(bytes) + QStringLiteral("\r\n"));
 }
 
-QString CloneSession::text(int id) const
-{
-    return LoadText(languageIndex_, id);
-}
+QString CloneSession::text(int id) const { return LoadText(languageIndex_, id); }
 
 QString CloneSession::describeStep(int step) const
 {
@@ -304,7 +296,8 @@ QString CloneSession::describeStep(int step) const
         return text(TextId::StepWrite).arg(QStringLiteral("AED3")).arg(116);
     const auto frame = transfer_.BuildCloneFrame(step, handshake_);
     if (frame && frame->bytes.size() >= 4) {
-        const int address = static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
+        const int address =
+            static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
         const QString hex = QString::number(address, 16).toUpper();
         return text(TextId::StepWrite).arg(hex).arg(step);
     }

@@ -28,8 +28,7 @@ public:
     // For a read, the answers land in radioImage as they arrive. For a write,
     // the working copy is taken from radioImage and grid now (see CloneTransfer)
     // and radioImage is never changed.
-    CloneSession(int direction, MemoryImage &radioImage, const GridTexts *grid,
-                 QObject *parent = nullptr);
+    CloneSession(int direction, MemoryImage &radioImage, const GridTexts *grid, QObject *parent = nullptr);
     ~CloneSession() override;
 
     void setDevicePath(const QString &path) { devicePath_ = path; }
@@ -85,7 +84,6 @@ private:
     QString text(int id) const;
 
 public:
-
 signals:
     void progressChanged(int value, int maximum);
     void completed();
@@ -117,7 +115,7 @@ private:
     int progress_ = 0;
     bool finished_ = false;
     bool aborted_ = false;
-    bool running_ = false;  // between Begin/Retry and the end of the session
+    bool running_ = false; // between Begin/Retry and the end of the session
     Failure failure_ = Failure::NoAnswer;
     QString failureMessage_;
 

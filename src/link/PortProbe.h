@@ -12,5 +12,4 @@ class QSerialPort;
 // that the probe never touches a port another window owns.
 inline constexpr int PortProbeHoldMs = 200;
 
-bool ProbeSerialPort(QSerialPort &port, const QString &devicePath,
-                     int holdMs = PortProbeHoldMs);
+bool ProbeSerialPort(QSerialPort &port, const QString &devicePath, int holdMs = PortProbeHoldMs);

@@ -4,10 +4,7 @@
 
 #include <QSettings>
 
-QString SerialPortName(int portNumber)
-{
-    return QStringLiteral("COM%1").arg(portNumber);
-}
+QString SerialPortName(int portNumber) { return QStringLiteral("COM%1").arg(portNumber); }
 
 QString SerialPortDevice(int portNumber, const QSettings &settings)
 {
@@ -17,17 +14,13 @@ QString SerialPortDevice(int portNumber, const QSettings &settings)
         qEnvironmentVariable(qPrintable(QStringLiteral("ZQP3_COM%1").arg(portNumber)));
     if (!fromEnvironment.isEmpty())
         return SerialDeviceLocation(fromEnvironment);
-    const QString fromSettings =
-        settings.value(QStringLiteral("Ports/COM%1").arg(portNumber)).toString();
+    const QString fromSettings = settings.value(QStringLiteral("Ports/COM%1").arg(portNumber)).toString();
     if (!fromSettings.isEmpty())
         return SerialDeviceLocation(fromSettings);
     return QStringLiteral("/dev/ttyUSB%1").arg(portNumber - 1);
 }
 
-QString SerialPortDevice(int portNumber)
-{
-    return SerialPortDevice(portNumber, *OpenSettings());
-}
+QString SerialPortDevice(int portNumber) { return SerialPortDevice(portNumber, *OpenSettings()); }
 
 QString SerialDeviceLocation(const QString &name)
 {

@@ -8,8 +8,8 @@
 #include <cmath>
 
 namespace {
-constexpr int StepFine = 625;   // 6.25 kHz raster
-constexpr int StepCoarse = 500; // 5 kHz raster
+constexpr int StepFine = 625;            // 6.25 kHz raster
+constexpr int StepCoarse = 500;          // 5 kHz raster
 constexpr uint8_t StepCodeFine = 0x40;   // StepCode 2 in byte 9 bits 7-5
 constexpr uint8_t StepCodeCoarse = 0x60; // StepCode 3
 
@@ -17,10 +17,7 @@ constexpr uint8_t StepCodeCoarse = 0x60; // StepCode 3
 // absurd texts free of overflow.
 constexpr double MaxFreqUnits = 1e15;
 
-bool validChannel(int n)
-{
-    return n >= 1 && n <= ProgramState::ChannelMax;
-}
+bool validChannel(int n) { return n >= 1 && n <= ProgramState::ChannelMax; }
 
 uint8_t *recordOf(ProgramState &state, int n)
 {
@@ -42,19 +39,13 @@ int64_t transmitUnits(const uint8_t *r, int stepUnit, int64_t rx)
 {
     const int64_t offset = (int64_t{r[3]} * 256 + r[4]) * 10000 + int64_t{r[5] & 0x1F} * stepUnit;
     switch (r[5] >> 6) {
-    case 0b10:
-        return rx - offset;
-    case 0b01:
-        return rx + offset;
-    default:
-        return rx;
+    case 0b10: return rx - offset;
+    case 0b01: return rx + offset;
+    default: return rx;
     }
 }
 
-QString text(int languageIndex, int id)
-{
-    return LoadText(languageIndex, id);
-}
+QString text(int languageIndex, int id) { return LoadText(languageIndex, id); }
 
 void emptyRecord(uint8_t *r)
 {
@@ -174,10 +165,7 @@ double Val(const QString &text)
     return number.toDouble();
 }
 
-int64_t FreqUnitsOf(const QString &text)
-{
-    return roundedUnits(Val(text) * 100000.0);
-}
+int64_t FreqUnitsOf(const QString &text) { return roundedUnits(Val(text) * 100000.0); }
 
 QString FormatFreq(double value)
 {
@@ -189,8 +177,7 @@ QString FormatFreq(double value)
 
 QString FormatFreqUnits(int64_t units)
 {
-    const uint64_t magnitude =
-        units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
     return QStringLiteral("%1%2.%3")
         .arg(units < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 100000)
@@ -251,16 +238,12 @@ ChannelTexts DecodeChannelRecord(const uint8_t *r, int languageIndex, int *stepU
     int dec = ToneNone;
     int enc = ToneNone;
     switch (r[9] & 0x07) {
-    case 0:
-        enc = ToneIndexOfCtcssByte(r[7]);
-        break;
+    case 0: enc = ToneIndexOfCtcssByte(r[7]); break;
     case 1:
         dec = ToneIndexOfCtcssByte(r[6]);
         enc = ToneIndexOfCtcssByte(r[7]);
         break;
-    case 2:
-        enc = ToneIndexOfDcsByte(r[7]);
-        break;
+    case 2: enc = ToneIndexOfDcsByte(r[7]); break;
     case 3:
         dec = ToneIndexOfDcsByte(r[6]);
         enc = ToneIndexOfDcsByte(r[7]);
@@ -273,8 +256,7 @@ ChannelTexts DecodeChannelRecord(const uint8_t *r, int languageIndex, int *stepU
         dec = ToneIndexOfCtcssByte(r[6]);
         enc = ToneIndexOfDcsByte(r[7]);
         break;
-    default:
-        break;
+    default: break;
     }
     t[Decode] = ToneText(languageIndex, dec);
     t[Encode] = ToneText(languageIndex, enc);
@@ -285,15 +267,9 @@ ChannelTexts DecodeChannelRecord(const uint8_t *r, int languageIndex, int *stepU
 
     const uint8_t b8 = r[8];
     switch (b8 >> 6) {
-    case 1:
-        t[OptionSignalling] = text(languageIndex, TextId::Compand);
-        break;
-    case 2:
-        t[OptionSignalling] = text(languageIndex, TextId::Scramble);
-        break;
-    default:
-        t[OptionSignalling] = text(languageIndex, TextId::Off);
-        break;
+    case 1: t[OptionSignalling] = text(languageIndex, TextId::Compand); break;
+    case 2: t[OptionSignalling] = text(languageIndex, TextId::Scramble); break;
+    default: t[OptionSignalling] = text(languageIndex, TextId::Off); break;
     }
     if (!(b8 & 0x20))
         t[BeatShift] = text(languageIndex, TextId::BeatShift) + QLatin1Char('1');
@@ -303,15 +279,9 @@ ChannelTexts DecodeChannelRecord(const uint8_t *r, int languageIndex, int *stepU
         t[BeatShift] = text(languageIndex, TextId::Off);
     t[BusyLockout] = text(languageIndex, (b8 & 0x10) ? TextId::Off : TextId::On);
     switch (b8 & 0x03) {
-    case 0:
-        t[Power] = text(languageIndex, TextId::Low);
-        break;
-    case 1:
-        t[Power] = text(languageIndex, TextId::Mid);
-        break;
-    default:
-        t[Power] = text(languageIndex, TextId::High);
-        break;
+    case 0: t[Power] = text(languageIndex, TextId::Low); break;
+    case 1: t[Power] = text(languageIndex, TextId::Mid); break;
+    default: t[Power] = text(languageIndex, TextId::High); break;
     }
 
     t[Alias] = UnpackAlias({r[10], r[11], r[12], r[13]});
@@ -387,16 +357,16 @@ void EncodeChannel(ProgramState &state, int n, const ChannelTexts &t)
     encodeAlias(r, t[Alias]);
 }
 
-QString NormalizeFreqText(const ProgramState &state, const GridTexts &grid, const QString &text)
+QString NormalizeFreqText(const GridTexts &grid, int row, int col, const QString &text)
 {
     const double f = Val(text) * 100000.0;
     const double r5 = StepCoarse * std::round(f / StepCoarse);
     const double r6 = StepFine * std::round(f / StepFine);
     double result;
-    if (state.CurrentCol == ChannelColumn::Receive) {
+    if (col == ChannelColumn::Receive) {
         result = std::fabs(f - r6) < std::fabs(f - r5) ? r6 : r5;
-    } else if (state.CurrentCol == ChannelColumn::Transmit) {
-        const int64_t g = FreqUnitsOf(grid.ReceiveText(state.CurrentRow));
+    } else if (col == ChannelColumn::Transmit) {
+        const int64_t g = FreqUnitsOf(grid.ReceiveText(row));
         result = g % StepCoarse != 0 ? r6 : r5;
     } else {
         return text;

@@ -31,7 +31,6 @@ enum : int {
 };
 }
 
-
 // Index = grid column; [1 ... 12] are receive, transmit, decode, encode, power,
 // bandwidth, scan add, beat shift, busy lockout, VOX, option signalling, alias.
 // [0] is not used by the codec.
@@ -73,11 +72,10 @@ QString DecodeFreq(ProgramState &state, int n, const QString &which, const QStri
 void EncodeFreq(ProgramState &state, int n, const QString &which, const QString &text,
                 const QString &receiveText);
 
-// Snaps a typed frequency onto the raster, for the cell state.CurrentRow /
-// state.CurrentCol: column 1 the nearer raster, column 2 the raster of the
-// row's receive text (grid.ReceiveText(CurrentRow)), any other column the text
-// unchanged.
-QString NormalizeFreqText(const ProgramState &state, const GridTexts &grid, const QString &text);
+// Snaps a frequency typed into grid cell (row, col) onto the raster: column 1
+// the nearer raster, column 2 the raster of the row's receive text
+// (grid.ReceiveText(row)), any other column the text unchanged.
+QString NormalizeFreqText(const GridTexts &grid, int row, int col, const QString &text);
 
 // The value of the leading decimal number of text (digits with at most one
 // decimal point), 0 when the text starts with none.

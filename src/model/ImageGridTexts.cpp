@@ -8,12 +8,6 @@ ChannelTexts ImageGridTexts::Row(int row) const
                                state_.LanguageIndex);
 }
 
-QString ImageGridTexts::ReceiveText(int row) const
-{
-    return Row(row)[ChannelColumn::Receive];
-}
+QString ImageGridTexts::ReceiveText(int row) const { return Row(row)[ChannelColumn::Receive]; }
 
-QString ImageGridTexts::TransmitText(int row) const
-{
-    return Row(row)[ChannelColumn::Transmit];
-}
+QString ImageGridTexts::TransmitText(int row) const { return Row(row)[ChannelColumn::Transmit]; }

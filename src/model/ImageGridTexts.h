@@ -10,7 +10,7 @@
 // state, StepUnit included, is never changed.
 class ImageGridTexts : public GridTexts {
 public:
-    explicit ImageGridTexts(const ProgramState &state) : state_(state) {}
+    explicit ImageGridTexts(const ProgramState &state) : state_(state) { }
 
     QString ReceiveText(int row) const override;
     QString TransmitText(int row) const override;

@@ -29,10 +29,7 @@ public:
     void fill(uint8_t value) { bytes_.fill(value); }
 
     // The image in address order, as the data file and the raw dumps hold it.
-    QByteArray toByteArray() const
-    {
-        return QByteArray(reinterpret_cast<const char *>(bytes_.data()), Size);
-    }
+    QByteArray toByteArray() const { return QByteArray(reinterpret_cast<const char *>(bytes_.data()), Size); }
     // Takes exactly Size bytes; anything else leaves the image unchanged.
     bool assign(const QByteArray &bytes)
     {

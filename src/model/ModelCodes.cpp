@@ -22,7 +22,7 @@ QString ModelText(const ProgramState &state)
     const ModelSelection selection = SelectionForModelCode(state.ModelCode);
     const int firstBand = selection.variant == 0 ? 1 : 1 + VhfBandCount;
     return ModelVariantName(selection.variant) + QLatin1Char(' ')
-           + state.BandList(firstBand + selection.bandPosition);
+        + state.BandList(firstBand + selection.bandPosition);
 }
 
 ModelSelection SelectionForModelCode(int modelCode)

@@ -9,8 +9,8 @@ class ProgramState;
 // model dialog shows a code as a variant (0 VHF, 1 UHF) and a position in that
 // variant's band list (VHF: BandList 1 ... 4, UHF: BandList 5 ... 13).
 struct ModelSelection {
-    int variant = 1;       // 0 "ZQ-P3(VHF)", 1 "ZQ-P3(UHF)"
-    int bandPosition = 4;  // position in the variant's band list
+    int variant = 1;      // 0 "ZQ-P3(VHF)", 1 "ZQ-P3(UHF)"
+    int bandPosition = 4; // position in the variant's band list
 };
 
 inline constexpr int VhfBandCount = 4;

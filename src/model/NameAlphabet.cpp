@@ -8,10 +8,7 @@ const QString &alphabet()
 }
 } // namespace
 
-QString NameAlphabet()
-{
-    return alphabet();
-}
+QString NameAlphabet() { return alphabet(); }
 
 int NameCodeOf(QChar c)
 {
@@ -26,18 +23,16 @@ std::array<uint8_t, 4> PackAlias(const QString &alias)
     int c[NameAliasLength];
     for (int k = 0; k < NameAliasLength; ++k)
         c[k] = k < alias.size() ? NameCodeOf(alias.at(k)) : NameCodeEmpty;
-    return {static_cast<uint8_t>(c[0] * 4 + c[1] / 16),
-            static_cast<uint8_t>((c[1] % 16) * 16 + c[2] / 4),
-            static_cast<uint8_t>((c[2] % 4) * 64 + c[3]),
-            static_cast<uint8_t>(c[4] * 4)};
+    return {static_cast<uint8_t>(c[0] * 4 + c[1] / 16), static_cast<uint8_t>((c[1] % 16) * 16 + c[2] / 4),
+            static_cast<uint8_t>((c[2] % 4) * 64 + c[3]), static_cast<uint8_t>(c[4] * 4)};
 }
 
 QString UnpackAlias(const std::array<uint8_t, 4> &b)
 {
     if (b[0] == 0xFF)
         return {};
-    const int c[NameAliasLength] = {b[0] / 4, (b[0] % 4) * 16 + b[1] / 16,
-                                    (b[1] % 16) * 4 + b[2] / 64, b[2] % 64, b[3] / 4};
+    const int c[NameAliasLength] = {b[0] / 4, (b[0] % 4) * 16 + b[1] / 16, (b[1] % 16) * 4 + b[2] / 64,
+                                    b[2] % 64, b[3] / 4};
     const QString &symbols = alphabet();
     QString text;
     for (int code : c) {

@@ -19,13 +19,12 @@ void writeRow(MemoryImage &image, int row, const uint8_t (&bytes)[16])
 } // namespace
 
 ProgramState::ProgramState()
-    : bandList_{QStringLiteral("136 - 150(MHz)"), QStringLiteral("136 - 174(MHz)"),
-                QStringLiteral("150 - 174(MHz)"), QStringLiteral("216 - 223(MHz)"),
-                QStringLiteral("350 - 370(MHz)"), QStringLiteral("350 - 390(MHz)"),
-                QStringLiteral("370 - 390(MHz)"), QStringLiteral("400 - 420(MHz)"),
-                QStringLiteral("400 - 470(MHz)"), QStringLiteral("440 - 480(MHz)"),
-                QStringLiteral("450 - 470(MHz)"), QStringLiteral("450 - 490(MHz)"),
-                QStringLiteral("470 - 650(MHz)")}
+    : bandList_{
+        QStringLiteral("136 - 150(MHz)"), QStringLiteral("136 - 174(MHz)"), QStringLiteral("150 - 174(MHz)"),
+        QStringLiteral("216 - 223(MHz)"), QStringLiteral("350 - 370(MHz)"), QStringLiteral("350 - 390(MHz)"),
+        QStringLiteral("370 - 390(MHz)"), QStringLiteral("400 - 420(MHz)"), QStringLiteral("400 - 470(MHz)"),
+        QStringLiteral("440 - 480(MHz)"), QStringLiteral("450 - 470(MHz)"), QStringLiteral("450 - 490(MHz)"),
+        QStringLiteral("470 - 650(MHz)")}
 {
     BuildDefaultImage();
     TakeBaseline();
@@ -52,15 +51,9 @@ void ProgramState::ResetBandLimits()
     BandLow = 100;
 }
 
-void ProgramState::TakeBaseline()
-{
-    BaselineImage = RadioImage;
-}
+void ProgramState::TakeBaseline() { BaselineImage = RadioImage; }
 
-bool ProgramState::IsModified() const
-{
-    return !(RadioImage == BaselineImage);
-}
+bool ProgramState::IsModified() const { return !(RadioImage == BaselineImage); }
 
 QString ProgramState::BuildTitle()
 {
@@ -72,10 +65,7 @@ QString ProgramState::BuildTitle()
         .arg(CurrentFileName);
 }
 
-QString ProgramState::LoadText(int id) const
-{
-    return ::LoadText(LanguageIndex, id);
-}
+QString ProgramState::LoadText(int id) const { return ::LoadText(LanguageIndex, id); }
 
 int ProgramState::ChannelRecordOffset(int n)
 {

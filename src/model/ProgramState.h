@@ -25,9 +25,9 @@ public:
     MemoryImage BaselineImage;
 
     QString CurrentFileName = UntitledFileName();
-    int LanguageIndex = 0; // 0 English, 1 Chinese
-    int ModelCode = 4;     // 0 ... 12
-    int ComPortNumber = 1; // 1 ... 4
+    int LanguageIndex = 0;  // 0 English, 1 Chinese
+    int ModelCode = 4;      // 0 ... 12
+    int ComPortNumber = 1;  // 1 ... 4
     int CloneDirection = 0; // 0 read from radio, 1 write to radio
     int ChannelCount = 128;
     int BandLow = 100;  // whole MHz

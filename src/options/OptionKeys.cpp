@@ -6,8 +6,8 @@ namespace {
 using namespace OptionSetting;
 
 constexpr std::array<const char *, Count> kKeys = {
-    "squelch", "battery-save", "tot",       "scan-mode", "beep",            "roger",
-    "apo",     "work-mode",    "vox-gain",  "vox-delay", "channel-display", "vox-inhibit-rx",
+    "squelch",   "battery-save", "tot",       "scan-mode",       "beep",           "roger", "apo",
+    "work-mode", "vox-gain",     "vox-delay", "channel-display", "vox-inhibit-rx",
 };
 
 QStringList Numbers(int first, int last)
@@ -18,15 +18,13 @@ QStringList Numbers(int first, int last)
     return names;
 }
 
-QStringList OffThenNumbers(int last)
-{
-    return QStringList{QStringLiteral("off")} + Numbers(1, last);
-}
+QStringList OffThenNumbers(int last) { return QStringList{QStringLiteral("off")} + Numbers(1, last); }
 } // namespace
 
 QString OptionKey(int setting)
 {
-    return setting >= 0 && setting < Count ? QString::fromLatin1(kKeys[static_cast<size_t>(setting)]) : QString();
+    return setting >= 0 && setting < Count ? QString::fromLatin1(kKeys[static_cast<size_t>(setting)])
+                                           : QString();
 }
 
 QStringList OptionValueNames(int setting)
@@ -55,7 +53,7 @@ QStringList FormatOptionAssignments(const OptionIndexes &indexes)
     QStringList lines;
     for (int setting = 0; setting < Count; ++setting)
         lines << OptionKey(setting) + QLatin1Char('=')
-                     + OptionValueNames(setting).value(indexes[static_cast<size_t>(setting)]);
+                + OptionValueNames(setting).value(indexes[static_cast<size_t>(setting)]);
     return lines;
 }
 
@@ -93,6 +91,7 @@ QString OptionAssignmentsHelp()
 {
     QString text;
     for (int setting = 0; setting < Count; ++setting)
-        text += QStringLiteral("  %1=%2\n").arg(OptionKey(setting), OptionValueNames(setting).join(QLatin1Char('|')));
+        text += QStringLiteral("  %1=%2\n")
+                    .arg(OptionKey(setting), OptionValueNames(setting).join(QLatin1Char('|')));
     return text;
 }

@@ -59,11 +59,14 @@ QStringList OptionEntries(int setting, int languageIndex)
 
 bool OptionEntriesFollowLanguage(int setting)
 {
-    return setting != SquelchLevel && setting != VoxGain && setting != VoxInhibitOnReceive
-        && setting >= 0 && setting < Count;
+    return setting != SquelchLevel && setting != VoxGain && setting != VoxInhibitOnReceive && setting >= 0
+        && setting < Count;
 }
 
-QString OptionsWindowCaption(int languageIndex) { return LoadText(languageIndex, TextId::OptionalFeaturesName); }
+QString OptionsWindowCaption(int languageIndex)
+{
+    return LoadText(languageIndex, TextId::OptionalFeaturesName);
+}
 QString OptionsVoxFrameCaption(int languageIndex) { return LoadText(languageIndex, TextId::VoxFrame); }
 QString OptionsOkCaption(int languageIndex) { return LoadText(languageIndex, TextId::Ok); }
 QString OptionsCancelCaption(int languageIndex) { return LoadText(languageIndex, TextId::Cancel); }

@@ -10,13 +10,13 @@ constexpr int OptionsRow = MemoryImage::SettingsRow;
 constexpr int OptionsCopyRow = MemoryImage::SecondSettingsRow;
 
 // Row 233 columns of the bytes the settings live in.
-constexpr int WorkModeCol = 1;     // 0xAE91
-constexpr int SquelchCol = 5;      // 0xAE95
-constexpr int SquelchCopyCol = 6;  // 0xAE96
-constexpr int TimersCol = 8;       // 0xAE98
-constexpr int VoxCol = 9;          // 0xAE99
-constexpr int ScanCol = 10;        // 0xAE9A
-constexpr int DisplayCol = 11;     // 0xAE9B
+constexpr int WorkModeCol = 1;    // 0xAE91
+constexpr int SquelchCol = 5;     // 0xAE95
+constexpr int SquelchCopyCol = 6; // 0xAE96
+constexpr int TimersCol = 8;      // 0xAE98
+constexpr int VoxCol = 9;         // 0xAE99
+constexpr int ScanCol = 10;       // 0xAE9A
+constexpr int DisplayCol = 11;    // 0xAE9B
 
 constexpr std::array<int, Count> kEntryCounts = {10, 2, 8, 2, 2, 2, 16, 3, 8, 4, 2, 2};
 

@@ -95,8 +95,7 @@ void LoadPersistedSettings(ProgramState &state, const QSettings &settings)
 
 void StorePersistedSettings(const ProgramState &state, QSettings &settings)
 {
-    WriteSettingText(settings, QStringLiteral("Model"),
-                     QString::number(state.RadioImage[ModelByteOffset]));
+    WriteSettingText(settings, QStringLiteral("Model"), QString::number(state.RadioImage[ModelByteOffset]));
     WriteSettingText(settings, QStringLiteral("language"), QString::number(state.LanguageIndex));
     settings.sync();
 }

@@ -9,6 +9,6 @@
 // through here so the location is decided in one place.
 inline std::unique_ptr<QSettings> OpenSettings()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("ZQ-P3"), QStringLiteral("zqp3"));
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ZQ-P3"),
+                                       QStringLiteral("zqp3"));
 }

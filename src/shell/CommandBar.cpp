@@ -60,9 +60,7 @@ CommandBar::CommandBar(QMainWindow &window) : QObject(&window)
                 menu->addMenu(dropDown);
             break;
         }
-        case ToolKind::Separator:
-            action = onToolBar ? toolBar_->addSeparator() : menu->addSeparator();
-            break;
+        case ToolKind::Separator: action = onToolBar ? toolBar_->addSeparator() : menu->addSeparator(); break;
         case ToolKind::Command:
             action = new QAction(this);
             if (onToolBar)
@@ -91,10 +89,7 @@ CommandBar::CommandBar(QMainWindow &window) : QObject(&window)
     }
 }
 
-QString CommandBar::key(const QString &band, const QString &tool)
-{
-    return band + QLatin1Char('\n') + tool;
-}
+QString CommandBar::key(const QString &band, const QString &tool) { return band + QLatin1Char('\n') + tool; }
 
 QAction *CommandBar::Tool(const QString &band, const QString &tool) const
 {
@@ -109,10 +104,7 @@ QAction *CommandBar::require(const QString &band, const QString &tool) const
     return action;
 }
 
-QMenu *CommandBar::Band(const QString &band) const
-{
-    return bands_.value(band);
-}
+QMenu *CommandBar::Band(const QString &band) const { return bands_.value(band); }
 
 void CommandBar::SetCaption(const QString &band, const QString &tool, const QString &caption)
 {

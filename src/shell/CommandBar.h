@@ -55,6 +55,6 @@ private:
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QHash<QString, QMenu *> bands_;
-    QHash<QString, QAction *> tools_;   // key(band, tool)
-    QHash<QAction *, bool> marks_;      // the check mark the program set
+    QHash<QString, QAction *> tools_; // key(band, tool)
+    QHash<QAction *, bool> marks_;    // the check mark the program set
 };

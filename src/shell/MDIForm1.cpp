@@ -13,6 +13,7 @@
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
+#include "shell/ProgramIcon.h"
 #include "shell/SafetyNetMenu.h"
 #include "settings/PersistedSettings.h"
 #include "settings/SettingsStore.h"
@@ -49,8 +50,13 @@ QString withoutAccessKey(QString caption)
 MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), state_(state)
 {
     setObjectName(QStringLiteral("MDIForm1"));
+    setWindowIcon(ProgramIcon()); // before any child window, which takes it from here
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
+    // A child window larger than the workspace (the channel editor on an
+    // 800 x 600 screen) can be scrolled to all its parts.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     statusBar_ = new MainStatusBar(this);
     setStatusBar(statusBar_);
@@ -113,10 +119,7 @@ void MDIForm1::SizeAndCentre()
     move(area.center() - QPoint(width / 2, height / 2));
 }
 
-bool MDIForm1::CheckPort(int portNumber)
-{
-    return ProbeSerialPort(MSComm1, SerialPortDevice(portNumber));
-}
+bool MDIForm1::CheckPort(int portNumber) { return ProbeSerialPort(MSComm1, SerialPortDevice(portNumber)); }
 
 void MDIForm1::RefreshMainFace()
 {
@@ -135,8 +138,7 @@ void MDIForm1::RefreshMainFace()
     }
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), language == 0);
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese"), language != 0);
-    statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber),
-                             SerialPortDevice(state_.ComPortNumber));
+    statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber));
     if (safety_)
         safety_->RefreshTools(); // Undo, Redo and the recent files
 }
@@ -179,10 +181,10 @@ void MDIForm1::BuildCommandTable()
     add("miChinese", true, [this] { ChangeLanguage(1); });
     add("miEnglish", true, [this] { ChangeLanguage(0); });
     for (int port = 1; port <= SerialPortCount; ++port) {
-        commands_.insert(QStringLiteral("miPort%1").arg(port), Command{false, [this, port] { SelectPort(port); }});
+        commands_.insert(QStringLiteral("miPort%1").arg(port),
+                         Command{false, [this, port] { SelectPort(port); }});
     }
-    add("miBatchEdit", false,
-        [this] { NotAvailableYet(withoutAccessKey(LoadText(state_.LanguageIndex, TextId::BatchEditName))); });
+    add("miBatchEdit", false, [this] { ToggleBatchEdit(); });
     add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
@@ -268,11 +270,42 @@ void MDIForm1::ToggleOptionalFeatures()
     setForm_->ShowIn(*mdiArea_);
 }
 
+void MDIForm1::ToggleBatchEdit()
+{
+    const QString band = QStringLiteral("miProgram");
+    const QString tool = QStringLiteral("miBatchEdit");
+    if (bar_->IsChecked(band, tool)) {
+        if (batchForm_)
+            batchForm_->Unload(); // its closing removes the mark
+        else
+            bar_->SetChecked(band, tool, false);
+        return;
+    }
+    if (!channelForm_)
+        return;
+    batchForm_ = new FrmBatch(state_, *channelForm_);
+    connect(batchForm_, &FrmBatch::Unloaded, this,
+            [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    // What Apply filled reaches the image at once, as one undoable step.
+    connect(batchForm_, &FrmBatch::Applied, this, [this] {
+        if (channelForm_)
+            channelForm_->SaveCHData();
+        RecordStep(TextId::HistoryBatchEdit);
+    });
+    batchForm_->ShowIn(*mdiArea_);
+    bar_->SetChecked(band, tool, true);
+}
+
 void MDIForm1::ShowChannelForm()
 {
     if (!channelSub_)
         return;
-    channelSub_->show();
+    // A window minimised before it was hidden comes back as a window, not as
+    // a title bar.
+    if (channelSub_->isMinimized())
+        channelSub_->showNormal();
+    else
+        channelSub_->show();
     channelForm_->show();
     mdiArea_->setActiveSubWindow(channelSub_);
 }
@@ -319,12 +352,15 @@ void MDIForm1::ShowTestMode()
 
 void MDIForm1::ShowModel()
 {
-    frmModel dialog(state_, [this] {
-        RefreshChannel();
-        bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), true);
-        ShowChannelForm();
-        setWindowTitle(state_.BuildTitle());
-    }, this);
+    frmModel dialog(
+        state_,
+        [this] {
+            RefreshChannel();
+            bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), true);
+            ShowChannelForm();
+            setWindowTitle(state_.BuildTitle());
+        },
+        this);
     dialog.exec();
     RecordStep(TextId::HistoryChangeModel);
 }
@@ -367,13 +403,6 @@ void MDIForm1::OpenMemoryMap()
     memoryMap_->ShowIn(*mdiArea_);
 }
 
-void MDIForm1::NotAvailableYet(const QString &what)
-{
-    // Windows of later releases: say so instead of doing nothing.
-    QMessageBox::information(this, QStringLiteral("ZQ-P3"),
-                             LoadText(state_.LanguageIndex, TextId::NotAvailableYet).arg(what));
-}
-
 void MDIForm1::OpenDataFile(const QString &path)
 {
     // The name comes as typed; CurrentFileName holds a full path, as the file
@@ -384,10 +413,7 @@ void MDIForm1::OpenDataFile(const QString &path)
     RecordOpenStep();
 }
 
-void MDIForm1::OfferRecovery()
-{
-    safety_->net().OfferRecovery();
-}
+void MDIForm1::OfferRecovery() { safety_->net().OfferRecovery(); }
 
 void MDIForm1::RecordStep(int textId, const QString &argument)
 {
@@ -475,15 +501,16 @@ FileCommandUi::Answer MDIForm1::ShowMessage(const Message &message)
 
 namespace {
 // The common file dialog dlgFile, Qt's own so every desktop shows the same one.
-std::optional<QString> RunFileDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode acceptMode,
-                                     const QString &filter, const QString &presetName = {},
-                                     const QString &folder = {})
+std::optional<QString> RunFileDialog(QWidget *parent, const QString &title,
+                                     QFileDialog::AcceptMode acceptMode, const QString &filter,
+                                     const QString &presetName = {}, const QString &folder = {})
 {
     QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("dlgFile"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(acceptMode);
-    dialog.setFileMode(acceptMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(acceptMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
@@ -499,14 +526,14 @@ std::optional<QString> MDIForm1::ChooseOpenFile(const QString &filter)
 {
     if (pendingOpenPath_)
         return pendingOpenPath_;
-    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::Open)), QFileDialog::AcceptOpen,
-                         filter, {}, openFolder_.value_or(QString()));
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::Open)),
+                         QFileDialog::AcceptOpen, filter, {}, openFolder_.value_or(QString()));
 }
 
 std::optional<QString> MDIForm1::ChooseSaveFile(const QString &presetName, const QString &filter)
 {
-    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::SaveAs)), QFileDialog::AcceptSave,
-                         filter, presetName);
+    return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::SaveAs)),
+                         QFileDialog::AcceptSave, filter, presetName);
 }
 
 void MDIForm1::RefreshChannel()
@@ -533,17 +560,8 @@ void MDIForm1::RefreshChannel()
     channelForm_->RefreshChannel();
 }
 
-void MDIForm1::SetTitle(const QString &title)
-{
-    setWindowTitle(title);
-}
+void MDIForm1::SetTitle(const QString &title) { setWindowTitle(title); }
 
-void MDIForm1::FileOpened(const QString &path)
-{
-    safety_->net().FileOpened(path);
-}
+void MDIForm1::FileOpened(const QString &path) { safety_->net().FileOpened(path); }
 
-void MDIForm1::FileWritten(const QString &path)
-{
-    safety_->net().FileWritten(path);
-}
+void MDIForm1::FileWritten(const QString &path) { safety_->net().FileWritten(path); }

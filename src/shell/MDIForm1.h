@@ -3,6 +3,7 @@
 #include "editors/ChannelForm.h"
 #include "editors/frmSet.h"
 #include "editors/frmMemoryMap.h"
+#include "editors/FrmBatch.h"
 #include "files/FileCommandUi.h"
 #include "shell/QtTranslation.h"
 
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
 
 class CommandBar;
 class FileCommands;
@@ -75,8 +75,7 @@ private:
     // FileCommandUi: the real message boxes and file dialogs.
     Answer ShowMessage(const Message &message) override;
     std::optional<QString> ChooseOpenFile(const QString &filter) override;
-    std::optional<QString> ChooseSaveFile(const QString &presetName,
-                                          const QString &filter) override;
+    std::optional<QString> ChooseSaveFile(const QString &presetName, const QString &filter) override;
     void RefreshChannel() override;
     void SetTitle(const QString &title) override;
     void FileOpened(const QString &path) override;
@@ -95,16 +94,15 @@ private:
     void ChangeLanguage(int languageIndex);
     void ToggleChannelForm();
     void ToggleOptionalFeatures();
+    void ToggleBatchEdit();
     void ShowChannelForm();
-    void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
-                          Qt::KeyboardModifiers modifiers);
+    void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void ShowClone(int direction);
     void ShowModel();
     void ShowTestMode();
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
-    void NotAvailableYet(const QString &what);
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;
@@ -116,6 +114,7 @@ private:
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<frmSet> setForm_; // the optional features window while it is open
     QPointer<frmMemoryMap> memoryMap_;
+    QPointer<FrmBatch> batchForm_; // the batch edit window while it is open
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<SafetyNetMenu> safety_;
     struct Command {

@@ -63,10 +63,7 @@ void MainStatusBar::SetPortPanel(const QString &text, const QString &toolTip)
     port_->setToolTip(toolTip);
 }
 
-QString MainStatusBar::PortPanelText() const
-{
-    return port_->text();
-}
+QString MainStatusBar::PortPanelText() const { return port_->text(); }
 
 void MainStatusBar::mousePressEvent(QMouseEvent *event)
 {

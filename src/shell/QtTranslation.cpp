@@ -3,10 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-QtTranslation::~QtTranslation()
-{
-    Remove();
-}
+QtTranslation::~QtTranslation() { Remove(); }
 
 void QtTranslation::Apply(int languageIndex)
 {
@@ -16,8 +13,8 @@ void QtTranslation::Apply(int languageIndex)
     }
     if (installed_)
         return;
-    if (chinese_.isEmpty() &&
-        !chinese_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (chinese_.isEmpty()
+        && !chinese_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return;
     installed_ = QCoreApplication::installTranslator(&chinese_);
 }

@@ -11,10 +11,7 @@
 
 namespace {
 // Window geometry laid out at 96 dots per inch.
-int scaled(const QWidget *widget, int pixelsAt96)
-{
-    return pixelsAt96 * widget->logicalDpiY() / 96;
-}
+int scaled(const QWidget *widget, int pixelsAt96) { return pixelsAt96 * widget->logicalDpiY() / 96; }
 } // namespace
 
 QString frmAbout::Caption(int languageIndex)
@@ -36,8 +33,9 @@ QString frmAbout::AboutText(int languageIndex)
 }
 
 frmAbout::frmAbout(int languageIndex, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose, false);

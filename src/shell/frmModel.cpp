@@ -13,9 +13,11 @@
 #include <QPushButton>
 
 frmModel::frmModel(ProgramState &state, std::function<void()> modelChanged, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state_(state), modelChanged_(std::move(modelChanged))
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
+      state_(state),
+      modelChanged_(std::move(modelChanged))
 {
     setObjectName(QStringLiteral("frmModel"));
     const int language = state_.LanguageIndex;

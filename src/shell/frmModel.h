@@ -22,7 +22,7 @@ public:
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    std::array<QComboBox *, 2> CboModel{}; // 0 variant, 1 band
+    std::array<QComboBox *, 2> CboModel{};   // 0 variant, 1 band
     std::array<QPushButton *, 2> Command1{}; // 0 OK, 1 Cancel
 
 private:

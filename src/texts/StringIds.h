@@ -60,9 +60,9 @@ inline constexpr int ChannelDelete = 1402;
 
 // The channel grid's column headers, columns 0 ... 12.
 inline constexpr std::array<int, 13> ChannelGridHeaders = {
-    HeaderChannel, HeaderReceive,   HeaderTransmit,    HeaderDecode, HeaderEncode,
-    HeaderPower,   HeaderBandwidth, HeaderScanAdd,     HeaderBeatShift,
-    HeaderBusyLockout, HeaderVox,   HeaderOption,      HeaderAlias};
+    HeaderChannel, HeaderReceive,   HeaderTransmit, HeaderDecode,    HeaderEncode,
+    HeaderPower,   HeaderBandwidth, HeaderScanAdd,  HeaderBeatShift, HeaderBusyLockout,
+    HeaderVox,     HeaderOption,    HeaderAlias};
 
 // Cell values
 inline constexpr int BeatShift = 1131;
@@ -112,6 +112,30 @@ inline constexpr int AllRightsReserved = 1339;
 inline constexpr int BatchEditName = 1346;
 inline constexpr int OptionalFeaturesName = 1371;
 inline constexpr int TestModeName = 1403;
+
+// The batch channel edit window
+inline constexpr int All = 1244;
+inline constexpr int Rx = 1262;
+inline constexpr int Tx = 1263;
+inline constexpr int BatchApply = 1347;
+inline constexpr int BatchClose = 1348;
+inline constexpr int Area = 1351;
+inline constexpr int Channel = 1352;
+inline constexpr int From = 1353;
+inline constexpr int To = 1354;
+inline constexpr int Freq = 1355;
+inline constexpr int Incept = 1356;
+inline constexpr int Step = 1357;
+inline constexpr int Ascending = 1358;
+inline constexpr int Descending = 1359;
+inline constexpr int Default = 1360;
+inline constexpr int OffsetFreq = 1361;
+inline constexpr int Plus = 1362;
+inline constexpr int Minus = 1363;
+inline constexpr int DecodeTitle = 1364;
+inline constexpr int EncodeTitle = 1365;
+inline constexpr int Interval = 1366;
+inline constexpr int Random = 1367;
 
 // The memory map (rows of our own; its texts are the same in both languages)
 inline constexpr int MemoryMapCaption = 1690;
@@ -166,7 +190,6 @@ inline constexpr int StepReadSettings = 1633;
 inline constexpr int StepWrite = 1634;
 inline constexpr int StepOther = 1635;
 inline constexpr int HandshakeSettingIgnored = 1636;
-inline constexpr int NotAvailableYet = 1637;
 
 // Ours: channel lists as CSV and the printout (1750 ... 1779)
 inline constexpr int ExportChannels = 1750;
@@ -235,8 +258,9 @@ inline constexpr int OfferRecovery = 1794;
 inline constexpr int RecentFileMissing = 1795;
 inline constexpr int HistoryChangeModel = 1796;
 inline constexpr int HistoryImportChannels = 1797;
-inline constexpr int HistoryNew = 1112;  // shipped "New"
-inline constexpr int HistoryRead = 1246; // shipped "Read data from radio"
+inline constexpr int HistoryNew = 1112;              // shipped "New"
+inline constexpr int HistoryRead = 1246;             // shipped "Read data from radio"
 inline constexpr int HistoryOptionalFeatures = 1371; // shipped "Optional Features"
+inline constexpr int HistoryBatchEdit = 1346;        // shipped "Batch ChannelEdit"
 inline constexpr int HistoryMemoryMap = 1690;        // "Memory Map", ours of the memory map
 } // namespace TextId

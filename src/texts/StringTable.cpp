@@ -6,8 +6,7 @@
 
 namespace {
 
-struct StringRow
-{
+struct StringRow {
     int id;
     const char16_t *text;
 };
@@ -203,8 +202,9 @@ constexpr StringRow kRows[] = {
     {1633, u"the read of the settings rows (step %1)"},
     {1634, u"the write of 0x%1 (step %2)"},
     {1635, u"step %1"},
-    {1636, u"The setting \"%1\" is \"%2\", which is not six capital letters A-Z; the handshake \"%3\" is used instead."},
-    {1637, u"%1: not available in this version yet."},
+    {1636,
+     u"The setting \"%1\" is \"%2\", which is not six capital letters A-Z; the handshake \"%3\" is used "
+     u"instead."},
 
     // Our own rows. The memory map is a maintenance window whose texts are
     // the same in both languages.
@@ -453,7 +453,6 @@ constexpr StringRow kRows[] = {
     {2634, u"写入 0x%1（第 %2 步）"},
     {2635, u"第 %1 步"},
     {2636, u"设置“%1”的值为“%2”，不是六个大写字母 A-Z；改用握手字“%3”。"},
-    {2637, u"%1：此版本尚未提供。"},
 
     // Our own rows (see 1690 ...)
     {2690, u"Memory Map"},
@@ -539,7 +538,7 @@ constexpr bool IdsAscending()
 {
     return std::adjacent_find(std::begin(kRows), std::end(kRows),
                               [](const StringRow &a, const StringRow &b) { return a.id >= b.id; })
-           == std::end(kRows);
+        == std::end(kRows);
 }
 static_assert(IdsAscending(), "string rows must be sorted by id without duplicates");
 

@@ -79,15 +79,11 @@ TEST_F(ChannelEditorTest, CommittedFrequenciesAreRangeCheckedAndSnapped)
         bool warned;
     };
     const Case cases[] = {
-        {"446.00000", 2, "600", "550.00000", true},
-        {"446.00000", 2, "550", "550.00000", false},
-        {"446.00000", 2, "100", "100.00000", false},
-        {"446.00000", 2, "99.999", "100.00000", true},
-        {"446.00000", 2, ".", "100.00000", true},
-        {"446.00000", 1, "550.001", "550.00000", true},
+        {"446.00000", 2, "600", "550.00000", true},       {"446.00000", 2, "550", "550.00000", false},
+        {"446.00000", 2, "100", "100.00000", false},      {"446.00000", 2, "99.999", "100.00000", true},
+        {"446.00000", 2, ".", "100.00000", true},         {"446.00000", 1, "550.001", "550.00000", true},
         {"446.00625", 2, "446.0031", "446.00000", false}, // raster of the receive frequency
-        {"446.00500", 2, "446.0031", "446.00500", false},
-        {"446.00500", 1, "446.0063", "446.00625", false},
+        {"446.00500", 2, "446.0031", "446.00500", false}, {"446.00500", 1, "446.0063", "446.00625", false},
         {"446.00500", 1, "1.2.3", "100.00000", true},
     };
     for (const Case &c : cases) {
@@ -142,8 +138,9 @@ TEST_F(ChannelEditorTest, AnEmptiedReceiveCellDeletesTheChannel)
 
 TEST_F(ChannelEditorTest, AnEmptiedTransmitCellClearsTheEncodeToneAndRedirectsEditing)
 {
-    program(6, texts({"145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1",
-                      "On", "On", "Compand", "CH1"}));
+    program(6,
+            texts({"145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1", "On",
+                   "On", "Compand", "CH1"}));
     clickCell(6, 2);
     key(Qt::Key_Backspace);
     key(Qt::Key_Enter);
@@ -190,8 +187,9 @@ TEST_F(ChannelEditorTest, AnEmptiedTransmitCellClearsTheEncodeToneAndRedirectsEd
     EXPECT_EQ(form->TextMatrix(6, 12), "CH1");
 
     // A transmit frequency typed into the cleared cell brings back "None".
-    program(6, texts({"145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1",
-                      "On", "On", "Compand", "CH1"}));
+    program(6,
+            texts({"145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1", "On",
+                   "On", "Compand", "CH1"}));
     clickCell(6, 2);
     key(Qt::Key_Backspace);
     key(Qt::Key_Enter);
@@ -357,8 +355,8 @@ TEST_F(ChannelEditorTest, TheHiddenButtonTakesOnlyTheFullMaintenanceGesture)
 TEST_F(ChannelEditorTest, MovesAndDeleteFollowTheChannel)
 {
     for (int n : {1, 2, 127, 128}) {
-        QStringList columns = withFrequencies(QStringLiteral("%1.00000").arg(100 + n),
-                                              QStringLiteral("%1.00000").arg(100 + n));
+        QStringList columns =
+            withFrequencies(QStringLiteral("%1.00000").arg(100 + n), QStringLiteral("%1.00000").arg(100 + n));
         columns[11] = QStringLiteral("C%1").arg(n);
         EncodeChannel(*state, n, texts(columns));
     }
@@ -378,7 +376,7 @@ TEST_F(ChannelEditorTest, MovesAndDeleteFollowTheChannel)
     EXPECT_EQ(gridRow(3), one);
     EXPECT_EQ(gridRow(2), ChannelTexts{});
     EXPECT_EQ(state->CurrentRow, 3);
-    EXPECT_EQ(grid->Row(), 1); // the highlight stays where it was
+    EXPECT_EQ(grid->Row(), 3); // the highlight moves with the channel
     EXPECT_EQ(form->TextMatrix(3, 0), "3");
 
     selectCell(128, 1);
@@ -401,6 +399,44 @@ TEST_F(ChannelEditorTest, MovesAndDeleteFollowTheChannel)
     EXPECT_EQ(recordOf(*state, 128), emptyRecord());
     EXPECT_EQ(DecodeChannel(*state, 3)[12], "C1");
     EXPECT_EQ(DecodeChannel(*state, 127)[12], "C128");
+}
+
+// The highlighted row and CurrentRow always agree, so CH Del after a move
+// deletes the channel the user sees highlighted.
+TEST_F(ChannelEditorTest, TheHighlightFollowsTheMovedChannel)
+{
+    for (int n : {5, 6, 16, 17}) {
+        QStringList columns =
+            withFrequencies(QStringLiteral("%1.00000").arg(100 + n), QStringLiteral("%1.00000").arg(100 + n));
+        columns[11] = QStringLiteral("C%1").arg(n);
+        EncodeChannel(*state, n, texts(columns));
+    }
+    form->RefreshChannel();
+    const ChannelTexts six = gridRow(6);
+
+    selectCell(5, 3);
+    clickButton("CmdCHDown");
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(state->CurrentRow, 6);
+    EXPECT_EQ(form->TextMatrix(grid->Row(), 12), "C5");
+    clickButton("CmdCHUp");
+    clickButton("CmdCHUp");
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(form->TextMatrix(4, 12), "C5");
+    clickButton("CmdCHDel");
+    EXPECT_EQ(gridRow(4), ChannelTexts{});
+    EXPECT_EQ(gridRow(6), six);
+    EXPECT_EQ(grid->Row(), 4);
+
+    // A channel moved out of view takes the view with it.
+    const int lastShown = grid->rowAt(grid->viewport()->height() - 1) + 1;
+    ASSERT_GT(lastShown, 1);
+    ASSERT_LT(lastShown, 128);
+    selectCell(lastShown, 12);
+    clickButton("CmdCHDown");
+    EXPECT_EQ(grid->Row(), lastShown + 1);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(cellIndex(lastShown + 1, 12))));
 }
 
 TEST_F(ChannelEditorTest, AButtonClickCommitsTheOpenEditorFirst)
@@ -450,7 +486,8 @@ TEST_F(ChannelEditorTest, TheCloseBoxStoresTheGridAndHidesTheWindow)
     option.subControls = QStyle::SC_TitleBarCloseButton;
     option.titleBarFlags = sub->windowFlags();
     option.titleBarState = sub->windowState();
-    option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    option.rect =
+        QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
     const QRect closeBox =
         sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
     ASSERT_TRUE(closeBox.isValid());
@@ -508,8 +545,8 @@ TEST_F(ChannelEditorTest, TheGridIsLaidOutInTwipsAtTheScreenDpi)
               Qt::AlignCenter);
     EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignCenter);
-    const QStringList headers{"CH.",        "Rx Freq", "Tx Freq", "Dec.", "Enc.",   "TX Power", "W/N",
-                              "Scan Add",   "Beat Shift", "BCL",  "VOX",  "OPTION", "Alias"};
+    const QStringList headers{"CH.",      "Rx Freq",    "Tx Freq", "Dec.", "Enc.",   "TX Power", "W/N",
+                              "Scan Add", "Beat Shift", "BCL",     "VOX",  "OPTION", "Alias"};
     for (int col = 0; col < 13; ++col)
         EXPECT_EQ(form->TextMatrix(0, col), headers.at(col)) << "column " << col;
     EXPECT_EQ(grid->model()->headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), "Alias");

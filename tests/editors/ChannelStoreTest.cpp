@@ -18,14 +18,9 @@ ChannelTexts randomChannel(std::mt19937 &rng)
     const int64_t rx = int64_t(10000000 / step + pick(45000000 / step)) * step;
     int64_t tx = rx;
     switch (pick(3)) {
-    case 1:
-        tx = rx + int64_t(pick(2000)) * step;
-        break;
-    case 2:
-        tx = rx - int64_t(pick(2000)) * step;
-        break;
-    default:
-        break;
+    case 1: tx = rx + int64_t(pick(2000)) * step; break;
+    case 2: tx = rx - int64_t(pick(2000)) * step; break;
+    default: break;
     }
     int dec = pick(ToneCount);
     int enc = pick(ToneCount);
@@ -109,8 +104,9 @@ TEST_F(ChannelEditorTest, TheLanguageSwitchKeepsEverySetting)
     EXPECT_EQ(form->TextMatrix(0, 1), "接收频率");
     EXPECT_EQ(form->windowTitle(), "信道信息");
     EXPECT_EQ(form->findChild<QPushButton *>("CmdCHUp")->text(), "信道上移");
-    EXPECT_EQ(gridRow(1), texts({"145.55000", "144.95000", "D023N", "88.5", "高", "窄带", "否", "拍频偏移1",
-                                 "开", "开", "压扩", "CH1"}));
+    EXPECT_EQ(gridRow(1),
+              texts({"145.55000", "144.95000", "D023N", "88.5", "高", "窄带", "否", "拍频偏移1", "开", "开",
+                     "压扩", "CH1"}));
     EXPECT_EQ(form->TextMatrix(2, 3), "无");
 
     // A tone list opened in Chinese shows the Chinese "None".
@@ -128,8 +124,8 @@ TEST_F(ChannelEditorTest, TheLanguageSwitchKeepsEverySetting)
     EXPECT_EQ(state->RadioImage, stored);
     // The new channel typed before the switch, defaults and the Chinese "None"
     // committed from the tone list included.
-    english[2] = texts({"433.10000", "433.10000", "None", "None", "High", "Wide", "Yes", "Off", "Off", "Off",
-                        "Off", ""});
+    english[2] = texts(
+        {"433.10000", "433.10000", "None", "None", "High", "Wide", "Yes", "Off", "Off", "Off", "Off", ""});
     for (int row = 1; row <= 128; ++row)
         ASSERT_EQ(gridRow(row), english[static_cast<size_t>(row)]) << "row " << row;
     EXPECT_EQ(form->TextMatrix(0, 1), "Rx Freq");

@@ -39,10 +39,10 @@ const char *const kFunctionSet = "miFunctionSet";
 // What the window shows: the eleven lists' texts, then the check box.
 using Shown = std::array<QString, Count>;
 
-const Shown kDefaultShown = {"2",   "On",       "3m", "Time Operation", "On",        "Off",
-                             "Off", "VFO Mode", "3",  "2s",             "Frequency", "checked"};
-const Shown kRowOfFFShown = {"2",   "On",       "3m", "Time Operation", "On",        "Off",
-                             "15H", "VFO Mode", "3",  "2s",             "Frequency", "unchecked"};
+const Shown kDefaultShown = {"2",        "On", "3m", "Time Operation", "On",     "Off", "Off",
+                             "VFO Mode", "3",  "2s", "Frequency",      "checked"};
+const Shown kRowOfFFShown = {"2",        "On", "3m", "Time Operation", "On",       "Off", "15H",
+                             "VFO Mode", "3",  "2s", "Frequency",      "unchecked"};
 
 class OptionsWindow : public MainWindowFixture {
 protected:
@@ -67,7 +67,10 @@ protected:
     QComboBox *List(int i) const { return form_->findChild<QComboBox *>(QStringLiteral("CboSet%1").arg(i)); }
     QLabel *Label(int i) const { return form_->findChild<QLabel *>(QStringLiteral("LblSet%1").arg(i)); }
     QCheckBox *Box() const { return form_->findChild<QCheckBox *>(QStringLiteral("ChkSet1")); }
-    QPushButton *Button(int i) const { return form_->findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i)); }
+    QPushButton *Button(int i) const
+    {
+        return form_->findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+    }
     QMdiSubWindow *SubWindow() const { return qobject_cast<QMdiSubWindow *>(form_->parentWidget()); }
 
     Shown Showing() const
@@ -93,10 +96,7 @@ protected:
             QTest::keyClick(control, key);
     }
 
-    void ClickCheckBox()
-    {
-        QTest::mouseClick(Box(), Qt::LeftButton, {}, QPoint(6, Box()->height() / 2));
-    }
+    void ClickCheckBox() { QTest::mouseClick(Box(), Qt::LeftButton, {}, QPoint(6, Box()->height() / 2)); }
 
     void ClickCloseBox()
     {
@@ -109,7 +109,8 @@ protected:
         const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
         const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
         option.rect = QRect(frame, frame, sub->width() - 2 * frame, title);
-        const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+        const QRect box =
+            sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
         ASSERT_FALSE(box.isEmpty());
         // The title bar acts on the control the mouse hovers over.
         QTest::mouseMove(sub, box.center());
@@ -195,9 +196,18 @@ TEST_F(OptionsWindow, EnterMovesOnLikeTabAndChangesNothing)
     const MemoryImage before = state_.RadioImage;
     Open();
     EXPECT_EQ(QApplication::focusWidget(), List(SquelchLevel));
-    const QList<QWidget *> order = {List(SquelchLevel), List(BatterySave), List(TimeOutTimer), List(ScanMode),
-                                    List(KeyBeep),      List(RogerTone),   List(AutoPowerOff), List(WorkMode),
-                                    List(VoxGain),      List(VoxDelay),    Box(),              List(ChannelDisplay),
+    const QList<QWidget *> order = {List(SquelchLevel),
+                                    List(BatterySave),
+                                    List(TimeOutTimer),
+                                    List(ScanMode),
+                                    List(KeyBeep),
+                                    List(RogerTone),
+                                    List(AutoPowerOff),
+                                    List(WorkMode),
+                                    List(VoxGain),
+                                    List(VoxDelay),
+                                    Box(),
+                                    List(ChannelDisplay),
                                     Button(0)};
     for (int step = 0; step + 1 < order.size(); ++step) {
         SCOPED_TRACE(order[step]->objectName().toStdString());
@@ -219,15 +229,15 @@ TEST_F(OptionsWindow, ALanguageSwitchRecaptionsAndKeepsEveryChange)
 {
     const MemoryImage before = state_.RadioImage;
     Open();
-    Key(List(SquelchLevel), Qt::Key_Down, 3);    // 5
-    Key(List(RogerTone), Qt::Key_Up);            // On
-    Key(List(AutoPowerOff), Qt::Key_End);        // 15H
-    Key(List(WorkMode), Qt::Key_Down, 2);        // Channel Mode
-    Key(List(VoxGain), Qt::Key_Home);            // 1
-    Key(List(ChannelDisplay), Qt::Key_Up);       // Alias
-    ClickCheckBox();                             // unchecked
-    const Shown changed = {"5", "On", "3m", "Time Operation", "On", "On", "15H", "Channel Mode", "1", "2s", "Alias",
-                           "unchecked"};
+    Key(List(SquelchLevel), Qt::Key_Down, 3); // 5
+    Key(List(RogerTone), Qt::Key_Up);         // On
+    Key(List(AutoPowerOff), Qt::Key_End);     // 15H
+    Key(List(WorkMode), Qt::Key_Down, 2);     // Channel Mode
+    Key(List(VoxGain), Qt::Key_Home);         // 1
+    Key(List(ChannelDisplay), Qt::Key_Up);    // Alias
+    ClickCheckBox();                          // unchecked
+    const Shown changed = {"5", "On", "3m",    "Time Operation", "On", "On", "15H", "Channel Mode",
+                           "1", "2s", "Alias", "unchecked"};
     ASSERT_EQ(Showing(), changed);
     std::array<int, Count - 1> indexes{};
     for (int i = 0; i < Count - 1; ++i)
@@ -243,7 +253,8 @@ TEST_F(OptionsWindow, ALanguageSwitchRecaptionsAndKeepsEveryChange)
         EXPECT_EQ(SubWindow()->windowTitle(), LoadText(language, TextId::OptionalFeaturesName));
         EXPECT_EQ(Button(0)->text(), LoadText(language, TextId::Ok));
         EXPECT_EQ(Button(1)->text(), LoadText(language, TextId::Cancel));
-        EXPECT_EQ(form_->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(), LoadText(language, TextId::VoxFrame));
+        EXPECT_EQ(form_->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(),
+                  LoadText(language, TextId::VoxFrame));
         EXPECT_EQ(Box()->text(), LoadText(language, TextId::VoxInhibitOnReceive));
         EXPECT_FALSE(Box()->isChecked());
         for (int i = 0; i < Count - 1; ++i) {
@@ -269,7 +280,8 @@ TEST_F(OptionsWindow, ALanguageSwitchRecaptionsAndKeepsEveryChange)
     EXPECT_EQ(state_.RadioImage.at(Row233, 8) & 0x0F, 15);
     EXPECT_EQ(state_.RadioImage.at(Row233, 1) & 0x03, 2);
     EXPECT_EQ(state_.RadioImage.at(Row233, 9) & 0x0F, 0);
-    EXPECT_EQ(state_.RadioImage.at(Row233, 10), 0x7B); // 0x5F with roger On (bit 2 clear), box unchecked (bit 5 set)
+    EXPECT_EQ(state_.RadioImage.at(Row233, 10),
+              0x7B); // 0x5F with roger On (bit 2 clear), box unchecked (bit 5 set)
     EXPECT_EQ(state_.RadioImage.at(Row233, 11), 0xBF); // 0xFF with alias shown (bit 6 clear)
 }
 
@@ -311,7 +323,9 @@ TEST_F(OptionsWindow, TheToolIsMarkedExactlyWhileTheWindowIsOpen)
 TEST_F(OptionsWindow, TheLayoutIsInTwipsAtTheLogicalDpi)
 {
     Open();
-    auto px = [this](int twips) { return static_cast<int>(std::lround(twips * form_->logicalDpiX() / 1440.0)); };
+    auto px = [this](int twips) {
+        return static_cast<int>(std::lround(twips * form_->logicalDpiX() / 1440.0));
+    };
     QWidget *frame1 = form_->findChild<QWidget *>(QStringLiteral("Frame1"));
     QWidget *frame2 = form_->findChild<QWidget *>(QStringLiteral("Frame2"));
     EXPECT_EQ(frame1->pos(), QPoint(px(120), 0));
@@ -390,10 +404,11 @@ TEST(OptionsWindowProgram, ShowOpensTheWindowBeforeTheScreenshot)
     QSettings stored(folder.filePath(QStringLiteral("config/ZQ-P3/zqp3.conf")), QSettings::IniFormat);
     EXPECT_EQ(ReadSettingText(stored, QStringLiteral("Language")), QStringLiteral("1"));
 
-    const auto refused = run({QStringLiteral("--show"), QStringLiteral("miAbout"), QStringLiteral("--screenshot"),
-                              folder.filePath(QStringLiteral("about.png"))});
+    const auto refused = run({QStringLiteral("--show"), QStringLiteral("miAbout"),
+                              QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("about.png"))});
     EXPECT_EQ(refused.first, 1);
-    EXPECT_TRUE(refused.second.contains(QStringLiteral("--show takes one of miFunctionSet"))) << refused.second.toStdString();
+    EXPECT_TRUE(refused.second.contains(QStringLiteral("--show takes one of miFunctionSet")))
+        << refused.second.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("about.png"))));
 }
 

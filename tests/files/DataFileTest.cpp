@@ -32,8 +32,6 @@ QByteArray encodePlain(const QByteArray &plain)
     return QByteArray(reinterpret_cast<const char *>(work.data()), static_cast<qsizetype>(work.size()));
 }
 
-
-
 } // namespace
 
 TEST(DataFile, DefaultImageGivesTheKnownFileWithTheCurrentSignature)
@@ -106,7 +104,9 @@ TEST(DataFile, PlainFormChecks)
 TEST(DataFile, TruncatedAndCorruptFilesAreRefused)
 {
     const QByteArray good = *datafile::EncodeImage(defaultImage());
-    auto patched = [&](int at, const QByteArray &bytes) { return QByteArray(good).replace(at, bytes.size(), bytes); };
+    auto patched = [&](int at, const QByteArray &bytes) {
+        return QByteArray(good).replace(at, bytes.size(), bytes);
+    };
     struct Case {
         const char *name;
         QByteArray file;
@@ -233,8 +233,8 @@ TEST(DataFile, FailedSavesReportTheSystemErrorAndKeepExistingFiles)
     const bool root = geteuid() == 0;
     const QString readOnly = dir.filePath("readonly.dat");
     writeAll(readOnly, oldContents);
-    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QString folderTarget = dir.filePath("folder.dat");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dat"));
     writeAll(folderTarget + "/inside", oldContents);

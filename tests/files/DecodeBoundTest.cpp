@@ -35,8 +35,7 @@ void *operator new(size_t size)
     g_total += size;
     const size_t live = g_live += size;
     size_t peak = g_peak.load();
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-    }
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) { }
     return block + kHeader;
 }
 

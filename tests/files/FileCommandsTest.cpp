@@ -77,8 +77,6 @@ private:
     }
 };
 
-
-
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -99,7 +99,8 @@ TEST(Zivavevava, ControlBytesForRunsAndGroups)
         {"partial group at the end", concat({Bytes{0xFF}, iota(1, 3), Bytes{0xFF}}), {0x44}},
         {"literals after the last B", concat({Bytes{0xFF, 0xFF}, iota(1, 20)}), {0x60}},
         {"empty group continues as a run",
-         concat({Bytes{0xFF}, iota(1, 6), iota(7, 15), Bytes{0xFF}}), {0x40, 0x82}},
+         concat({Bytes{0xFF}, iota(1, 6), iota(7, 15), Bytes{0xFF}}),
+         {0x40, 0x82}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,8 +176,8 @@ TEST(Zivavevava, RoundTripsOverRandomAndStructuredArrays)
     int multiPass = 0;
     for (int i = 0; i < 3000; ++i) {
         const size_t length = static_cast<size_t>(i < 2000 ? lengthPick(rng) : 4112);
-        const Bytes input = randomBytes(length, alphabetPick(rng), static_cast<uint8_t>(rng()),
-                                        percentPick(rng));
+        const Bytes input =
+            randomBytes(length, alphabetPick(rng), static_cast<uint8_t>(rng()), percentPick(rng));
         Bytes data = input;
         ASSERT_TRUE(zivavevava::EncodeData(data)) << "case " << i;
         multiPass += data.back() > 1;

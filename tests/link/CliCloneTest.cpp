@@ -152,12 +152,13 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
         // closed the line, so a simulator of a test running beside this one
         // cannot get the same device and answer the retry.
         const int holdDevice = c.retries > 0 ? ::open(qPrintable(sim.devicePath()), O_RDWR | O_NOCTTY) : -1;
-        const CliRun run = RunCli({c.verb, "--retries", QString::number(c.retries), "--port", sim.devicePath(),
-                                   read ? out : in});
+        const CliRun run = RunCli(
+            {c.verb, "--retries", QString::number(c.retries), "--port", sim.devicePath(), read ? out : in});
         if (holdDevice >= 0)
             ::close(holdDevice);
         EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QString("zqp3-cli %1: %2").arg(c.verb, c.says))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString("zqp3-cli %1: %2").arg(c.verb, c.says)))
+            << run.err.toStdString();
         // The whole run, start-up and the frames before the fault included,
         // ends well before a hang would (generous: a busy machine slows the
         // start-up of the program and every frame).
@@ -202,15 +203,19 @@ TEST(CliClone, UsageInputAndPortErrors)
     const Case cases[] = {
         {{"write", "--port", "/dev/zqp3-no-such-device", notData}, 2, "Incorrect File Type."},
         {{"write", "--port", "/dev/zqp3-no-such-device", dir.filePath("missing.dat")}, 3, "missing.dat"},
-        {{"read", "--port", "/dev/zqp3-no-such-device", dir.filePath("o.dat")}, 3,
+        {{"read", "--port", "/dev/zqp3-no-such-device", dir.filePath("o.dat")},
+         3,
          "port error: cannot open /dev/zqp3-no-such-device: "},
         // A name without a leading /, ./ or ../ is opened under /dev: the
         // message names that path, not the name as typed.
-        {{"read", "--port", "zqp3-no-such-device", dir.filePath("o.dat")}, 3,
+        {{"read", "--port", "zqp3-no-such-device", dir.filePath("o.dat")},
+         3,
          "port error: cannot open /dev/zqp3-no-such-device: "},
-        {{"read", "--port", "zqp3-no/such-device", dir.filePath("o.dat")}, 3,
+        {{"read", "--port", "zqp3-no/such-device", dir.filePath("o.dat")},
+         3,
          "port error: cannot open /dev/zqp3-no/such-device: "},
-        {{"read", "--port", "./zqp3-no-such-device", dir.filePath("o.dat")}, 3,
+        {{"read", "--port", "./zqp3-no-such-device", dir.filePath("o.dat")},
+         3,
          "port error: cannot open ./zqp3-no-such-device: "},
         {{"read", dir.filePath("o.dat")}, 1, "--port DEVICE is required"},
         {{"read", "--port", "/dev/null"}, 1, "exactly one data file"},

@@ -103,7 +103,8 @@ TEST(CloneFrames, WriteScheduleCoversTheChannelRowsAndNeverRows235And236)
         ASSERT_EQ(frame->bytes.size(), 20);
         EXPECT_EQ(frame->expectedLength, 1);
         EXPECT_EQ(frame->bytes.left(2), Bytes({'W', 0x10}));
-        const int address = static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
+        const int address =
+            static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
         const int row = (address - 0xA000) / 16;
         ASSERT_EQ(address % 16, 0);
         EXPECT_EQ(frame->bytes.mid(4), work.toByteArray().mid(row * 16, 16)) << "row " << row;
@@ -207,8 +208,7 @@ TEST(CloneFrames, BandFilterComparesWholeMegahertz)
         FilterWriteImage(work, grid, RadioBand{c.low, c.high});
         MemoryImage expected = before;
         switch (c.outcome) {
-        case Case::Kept:
-            break;
+        case Case::Kept: break;
         case Case::Emptied:
             for (int k = 0; k < 14; ++k)
                 expected[offset + k] = 0xFF;
@@ -288,12 +288,9 @@ TEST(HandshakeSetting, SixCapitalLettersOrTheDefaultWithAWarning)
         bool warns;
     };
     const Case cases[] = {
-        {"ABCDEF", "ABCDEF", false},
-        {"abcdef", DefaultHandshake, true},
-        {"ABCDE", DefaultHandshake, true},
-        {"ABCDEFG", DefaultHandshake, true},
-        {"ABC1EF", DefaultHandshake, true},
-        {"ÄBCDEF", DefaultHandshake, true},
+        {"ABCDEF", "ABCDEF", false},        {"abcdef", DefaultHandshake, true},
+        {"ABCDE", DefaultHandshake, true},  {"ABCDEFG", DefaultHandshake, true},
+        {"ABC1EF", DefaultHandshake, true}, {"ÄBCDEF", DefaultHandshake, true},
         {"", DefaultHandshake, true},
     };
     for (const Case &c : cases) {

@@ -230,10 +230,12 @@ TEST(CloneSession, AHandshakeReplyBeginningWithTheLettersIsTakenAtTheLinePace)
 {
     for (const bool echo : {false, true}) {
         SCOPED_TRACE(echo ? "with echo" : "without echo");
-        QStringList args{"--pace", "--reply-id", QString(DefaultHandshake) + "-V1.0", "--band-low", "4000",
-                         "--band-high", "4800"};
+        QStringList args{"--pace",     "--reply-id", QString(DefaultHandshake) + "-V1.0",
+                         "--band-low", "4000",       "--band-high",
+                         "4800"};
         if (echo)
-            args << "--fault" << "echo@0";
+            args << "--fault"
+                 << "echo@0";
         RadioSim sim(args);
         ASSERT_TRUE(sim.start()) << sim.log().toStdString();
         ProgramState state;
@@ -262,8 +264,8 @@ TEST(CloneSession, AHandshakeReplyBeginningWithTheLettersIsTakenAtTheLinePace)
 TEST(CloneSession, RetryAfterAOneTimeFaultStartsOverAndCompletes)
 {
     const MemoryImage radioBefore = RandomImage(6);
-    RadioSim sim({"--band-low", "4000", "--band-high", "4800", "--fault", "wrong-ack@60,once",
-                  "--fault", "silence@20,once"});
+    RadioSim sim({"--band-low", "4000", "--band-high", "4800", "--fault", "wrong-ack@60,once", "--fault",
+                  "silence@20,once"});
     sim.setMemory(radioBefore.toByteArray());
     ASSERT_TRUE(sim.start()) << sim.log().toStdString();
     ProgramState state;
@@ -296,11 +298,12 @@ TEST(CloneSession, AVanishedPortEndsTheSessionWithoutSpinning)
     session.setDevicePath(sim.devicePath());
     QEventLoop loop;
     QString failure;
-    QObject::connect(&session, &CloneSession::failed, [&](CloneSession::Failure reason, const QString &message) {
-        EXPECT_EQ(reason, CloneSession::Failure::PortError);
-        failure = message;
-        loop.quit();
-    });
+    QObject::connect(&session, &CloneSession::failed,
+                     [&](CloneSession::Failure reason, const QString &message) {
+                         EXPECT_EQ(reason, CloneSession::Failure::PortError);
+                         failure = message;
+                         loop.quit();
+                     });
     ASSERT_TRUE(session.Begin());
     loop.exec();
     EXPECT_TRUE(failure.contains(sim.devicePath())) << failure.toStdString();

@@ -30,7 +30,8 @@ MemoryImage ExpectedAfterRead(const MemoryImage &before, const MemoryImage &radi
     MemoryImage expected = before;
     for (int n = 1; n <= 128; ++n)
         for (int k = 0; k < ChannelRecordSize; ++k)
-            expected[ProgramState::ChannelRecordOffset(n) + k] = radio[ProgramState::ChannelRecordOffset(n) + k];
+            expected[ProgramState::ChannelRecordOffset(n) + k] =
+                radio[ProgramState::ChannelRecordOffset(n) + k];
     for (int row : {233, 235, 236})
         for (int col = 0; col < 16; ++col)
             expected.at(row, col) = radio.at(row, col);
@@ -53,9 +54,8 @@ void ProgramChannels(ProgramState &state)
         const char *rx;
         const char *tx;
     } channels[] = {
-        {1, "470.00000", "470.00000"},   {2, "481.00000", "481.00000"},
-        {3, "470.00000", "490.00000"},   {18, "480.50000", "480.50000"},
-        {19, "136.90000", "136.90000"},  {127, "400.00000", "399.00000"},
+        {1, "470.00000", "470.00000"},   {2, "481.00000", "481.00000"},  {3, "470.00000", "490.00000"},
+        {18, "480.50000", "480.50000"},  {19, "136.90000", "136.90000"}, {127, "400.00000", "399.00000"},
         {128, "440.00000", "445.00000"},
     };
     for (const auto &c : channels) {

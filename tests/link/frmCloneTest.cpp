@@ -38,8 +38,8 @@ struct SeenBox {
     QString text;
     QString informative;
     QMessageBox::Icon icon;
-    qint64 at; // ms since the answerer started
-    QString percentText; // the dialog's progress text at that moment
+    qint64 at;            // ms since the answerer started
+    QString percentText;  // the dialog's progress text at that moment
     qint64 sinceProgress; // ms since the session last reported progress (Begin, Retry, an answer)
     bool beginEnabled;    // CmdBegin's state at that moment
 };
@@ -76,7 +76,11 @@ private:
             return;
         handled_ = box;
         const qint64 now = clock_.elapsed();
-        SeenBox record{box->windowTitle(), box->text(), box->informativeText(), box->icon(), now,
+        SeenBox record{box->windowTitle(),
+                       box->text(),
+                       box->informativeText(),
+                       box->icon(),
+                       now,
                        percentLabel ? percentLabel->text() : QString(),
                        lastProgressAt_ < 0 ? -1 : now - lastProgressAt_,
                        beginButton_ && beginButton_->isEnabled()};
@@ -121,10 +125,7 @@ int RunDialog(frmClone &dialog, int limitMs = 20000, bool clickBegin = true)
     return result;
 }
 
-Qt::Key Accept(const SeenBox &)
-{
-    return Qt::Key_Return;
-}
+Qt::Key Accept(const SeenBox &) { return Qt::Key_Return; }
 
 } // namespace
 
@@ -216,7 +217,11 @@ TEST(frmClone, WriteSendsTheFilteredCopyAndChangesNoState)
     ASSERT_TRUE(sim.waitForSessionsEnded(1));
     ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
     EXPECT_EQ(refreshes, 0);
-    EXPECT_EQ(state.RadioImage, [] { MemoryImage zero; zero.fill(0); return zero; }());
+    EXPECT_EQ(state.RadioImage, [] {
+        MemoryImage zero;
+        zero.fill(0);
+        return zero;
+    }());
     EXPECT_EQ(state.BaselineImage, baselineBefore);
     EXPECT_EQ(state.BandLow, 400);
 }
@@ -267,7 +272,8 @@ TEST(frmClone, AOneTimeFaultAsksRetryOrCancelAndRetryCompletes)
     EXPECT_EQ(answerer.seen[0].title, "Error");
     EXPECT_EQ(answerer.seen[0].text, "Check Connection. Retry or Cancel?");
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(answerer.seen[0].informative.startsWith("no answer")) << answerer.seen[0].informative.toStdString();
+    EXPECT_TRUE(answerer.seen[0].informative.startsWith("no answer"))
+        << answerer.seen[0].informative.toStdString();
     EXPECT_EQ(answerer.seen[0].percentText, "Completion percentage:  3%"); // 4 of 130 answered
     EXPECT_TRUE(answerer.seen[0].beginEnabled);
     // Silence: the question comes once the 800 ms after the frame have passed.
@@ -287,10 +293,8 @@ TEST(frmClone, CancelAfterAFaultEndsTheSessionAndAReadKeepsWhatCameIn)
         const char *reason;
     };
     const Case cases[] = {
-        {"wrong-ack@40", 0, "wrong answer"},
-        {"short@7", 0, "incomplete answer"},
-        {"close@60", 0, "port error"},
-        {"garbage@20", 1, "wrong answer"},
+        {"wrong-ack@40", 0, "wrong answer"}, {"short@7", 0, "incomplete answer"},
+        {"close@60", 0, "port error"},       {"garbage@20", 1, "wrong answer"},
         {"close@3", 1, "port error"},
     };
     for (const Case &c : cases) {
@@ -442,9 +446,8 @@ TEST(frmClone, CancelOnAPortThatCannotBeOpenedSaysWhyAndStillRefreshesTheRead)
     int refreshes = 0;
     QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
     ModalAnswerer answerer(Accept);
-    QTimer::singleShot(0, &dialog, [&] {
-        QTest::mouseClick(Control<QPushButton>(dialog, "CmdCancel"), Qt::LeftButton);
-    });
+    QTimer::singleShot(0, &dialog,
+                       [&] { QTest::mouseClick(Control<QPushButton>(dialog, "CmdCancel"), Qt::LeftButton); });
     EXPECT_EQ(RunDialog(dialog, 5000, false), QDialog::Rejected);
     ASSERT_EQ(answerer.seen.size(), 1);
     EXPECT_EQ(answerer.seen[0].title, "ZQ-P3");
@@ -510,13 +513,12 @@ TEST(frmClone, DiagnosticLogRecordsAFailureAndCancelKeepsTheLogInView)
     EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
     ASSERT_EQ(answerer.seen.size(), 1);
     EXPECT_EQ(answerer.seen[0].title, "Error");
-    const QString failure = QStringLiteral(
-        "PC       : &H52  &H0E  &HA0  &H1C  \n"
-        "           Error!! \n"
-        "当前步（加开头两次应答共）：3\n"
-        "发送器状态：False\n"
-        "缓冲期数据个数：0  0\n"
-        "最近端口事件代码= ");
+    const QString failure = QStringLiteral("PC       : &H52  &H0E  &HA0  &H1C  \n"
+                                           "           Error!! \n"
+                                           "当前步（加开头两次应答共）：3\n"
+                                           "发送器状态：False\n"
+                                           "缓冲期数据个数：0  0\n"
+                                           "最近端口事件代码= ");
     EXPECT_TRUE(logAtQuestion.contains(failure)) << logAtQuestion.right(300).toStdString();
     EXPECT_TRUE(logAtQuestion.endsWith("\n\n")) << logAtQuestion.right(100).toStdString();
     EXPECT_TRUE(visibleAfterCancel);
@@ -575,5 +577,6 @@ TEST(frmClone, FailureDetailsWarningsAndHintsFollowTheLanguage)
     EXPECT_FALSE(session.Begin());
     EXPECT_TRUE(session.errorString().startsWith(QStringLiteral("无法打开 %1：").arg(path)))
         << session.errorString().toStdString();
-    EXPECT_TRUE(session.errorString().contains(QStringLiteral("dialout 组"))) << session.errorString().toStdString();
+    EXPECT_TRUE(session.errorString().contains(QStringLiteral("dialout 组")))
+        << session.errorString().toStdString();
 }

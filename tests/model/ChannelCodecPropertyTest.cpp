@@ -20,7 +20,7 @@ struct Generated {
 
 class ChannelGenerator {
 public:
-    explicit ChannelGenerator(uint32_t seed) : rng_(seed) {}
+    explicit ChannelGenerator(uint32_t seed) : rng_(seed) { }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng_); }
 
@@ -43,14 +43,9 @@ public:
         const int step = rx % 500 != 0 ? 625 : 500;
         int64_t tx = rx;
         switch (pick(3)) {
-        case 1:
-            tx = rx + step * (1 + pick(20000));
-            break;
-        case 2:
-            tx = rx - step * (1 + pick(20000));
-            break;
-        default:
-            break;
+        case 1: tx = rx + step * (1 + pick(20000)); break;
+        case 2: tx = rx - step * (1 + pick(20000)); break;
+        default: break;
         }
         if (tx < low || tx > high)
             tx = rx;
@@ -111,16 +106,16 @@ TEST(ChannelCodecProperty, ValidChannelsSurviveEncodeDecodeEncode)
         ASSERT_EQ(state.StepUnit, g.stepUnit);
         for (int col = Receive; col <= Alias; ++col) {
             ASSERT_EQ(back[static_cast<size_t>(col)], g.expected[static_cast<size_t>(col)])
-                << "iteration " << i << " column " << col << " receive "
-                << g.texts[Receive].toStdString() << " transmit " << g.texts[Transmit].toStdString();
+                << "iteration " << i << " column " << col << " receive " << g.texts[Receive].toStdString()
+                << " transmit " << g.texts[Transmit].toStdString();
         }
 
         // A CTCSS decode tone stored without an encode tone keeps byte 9 bit 3;
         // it reads back with "67.0" as encode tone, and CTCSS on both sides
         // clears that bit. Every other record is stored again unchanged.
         RecordBytes again = stored;
-        if (g.texts[Encode] == ToneText(state.LanguageIndex, 0) &&
-            IsCtcssToneIndex(ToneIndexOfText(state.LanguageIndex, g.texts[Decode])))
+        if (g.texts[Encode] == ToneText(state.LanguageIndex, 0)
+            && IsCtcssToneIndex(ToneIndexOfText(state.LanguageIndex, g.texts[Decode])))
             again[9] &= ~0x08;
         EncodeChannel(state, n, back);
         ASSERT_EQ(recordOf(state, n), again) << "iteration " << i;

@@ -14,15 +14,15 @@ namespace {
 ChannelTexts newChannelTexts(const ProgramState &s)
 {
     return row("446.00625", "446.00625", s.LoadText(1137), s.LoadText(1137), s.LoadText(1147),
-               s.LoadText(1145), s.LoadText(1151), s.LoadText(1150), s.LoadText(1150),
-               s.LoadText(1150), s.LoadText(1150), "");
+               s.LoadText(1145), s.LoadText(1151), s.LoadText(1150), s.LoadText(1150), s.LoadText(1150),
+               s.LoadText(1150), "");
 }
 
 ChannelTexts busyChannelTexts(const ProgramState &s)
 {
     return row("145.55000", "144.95000", "D023N", "88.5", s.LoadText(1148), s.LoadText(1146),
-               s.LoadText(1152), s.LoadText(1131) + "1", s.LoadText(1149), s.LoadText(1149),
-               s.LoadText(1384), "CH1");
+               s.LoadText(1152), s.LoadText(1131) + "1", s.LoadText(1149), s.LoadText(1149), s.LoadText(1384),
+               "CH1");
 }
 
 const RecordBytes kNewChannel = {0x11, 0x6C, 0xE1, 0x00, 0x0A, 0xE0, 0x00,
@@ -40,7 +40,10 @@ public:
 
 TEST(ChannelCodec, RecordExamplesBothWaysInBothLanguages)
 {
-    struct Case { ChannelTexts (*texts)(const ProgramState &); RecordBytes bytes; };
+    struct Case {
+        ChannelTexts (*texts)(const ProgramState &);
+        RecordBytes bytes;
+    };
     for (const Case &c : {Case{newChannelTexts, kNewChannel}, Case{busyChannelTexts, kBusyChannel}}) {
         for (int language : {0, 1}) {
             ProgramState state;
@@ -59,23 +62,28 @@ TEST(ChannelCodec, RecordExamplesInEnglishWords)
 {
     ProgramState state;
     setRecord(state, 1, kNewChannel);
-    EXPECT_EQ(DecodeChannel(state, 1),
-              row("446.00625", "446.00625", "None", "None", "High", "Wide", "Yes", "Off", "Off",
-                  "Off", "Off", ""));
+    EXPECT_EQ(
+        DecodeChannel(state, 1),
+        row("446.00625", "446.00625", "None", "None", "High", "Wide", "Yes", "Off", "Off", "Off", "Off", ""));
     setRecord(state, 1, kBusyChannel);
     EXPECT_EQ(DecodeChannel(state, 1),
-              row("145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1",
-                  "On", "On", "Compand", "CH1"));
+              row("145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1", "On", "On",
+                  "Compand", "CH1"));
     EXPECT_EQ(state.StepUnit, 500);
 }
 
 TEST(ChannelCodec, ReceiveRasters)
 {
-    struct Case { const char *receive; int stepCode; int stepUnit; int fine; };
-    for (const Case c : {Case{"462.52500", 3, 500, 5}, Case{"462.56250", 2, 625, 10},
-                         Case{"446.00625", 2, 625, 1}, Case{"446.00500", 3, 500, 1},
-                         Case{"146.00000", 3, 500, 0}, Case{"146.09375", 2, 625, 15},
-                         Case{"146.09500", 3, 500, 19}}) {
+    struct Case {
+        const char *receive;
+        int stepCode;
+        int stepUnit;
+        int fine;
+    };
+    for (const Case c :
+         {Case{"462.52500", 3, 500, 5}, Case{"462.56250", 2, 625, 10}, Case{"446.00625", 2, 625, 1},
+          Case{"446.00500", 3, 500, 1}, Case{"146.00000", 3, 500, 0}, Case{"146.09375", 2, 625, 15},
+          Case{"146.09500", 3, 500, 19}}) {
         ProgramState state;
         ChannelTexts texts = newChannelTexts(state);
         texts[Receive] = texts[Transmit] = QString::fromLatin1(c.receive);
@@ -166,7 +174,10 @@ TEST(ChannelCodec, StepCodesAsRead)
 
 TEST(ChannelCodec, TransmitDirections)
 {
-    struct Case { const char *transmit; RecordBytes::value_type b3, b4, b5; };
+    struct Case {
+        const char *transmit;
+        RecordBytes::value_type b3, b4, b5;
+    };
     // Byte 5 starts as 0xFF: bit 5 is kept, the rest is written.
     for (const Case c : {Case{"446.00625", 0x00, 0x0A, 0xE0}, Case{"451.00625", 0x00, 0x32, 0x60},
                          Case{"441.00000", 0x00, 0x32, 0xA1}, Case{"446.01250", 0x00, 0x00, 0x61},
@@ -203,17 +214,20 @@ TEST(ChannelCodec, EmptyTransmitStoresSimplexWithoutEncodeTone)
 
 TEST(ChannelCodec, ToneModes)
 {
-    struct Case { const char *dec; const char *enc; int mode; int b6; int b7; const char *encBack; };
-    for (const Case c : {Case{"None", "None", 6, 0, 0, "None"},
-                         Case{"None", "254.1", 0, 0, 49, "254.1"},
-                         Case{"None", "D754I", 2, 0, 213, "D754I"},
-                         Case{"67.0", "None", 1, 0, 0, "67.0"},
-                         Case{"D023N", "None", 4, 1, 0, "67.0"},
-                         Case{"88.5", "100.0", 1, 8, 12, "100.0"},
-                         Case{"D023I", "88.5", 4, 108, 8, "88.5"},
-                         Case{"88.5", "D017N", 5, 8, 0, "D017N"},
-                         Case{"D017I", "D754N", 3, 107, 106, "D754N"},
-                         Case{"none", "d023n", 6, 0, 0, "None"}}) {
+    struct Case {
+        const char *dec;
+        const char *enc;
+        int mode;
+        int b6;
+        int b7;
+        const char *encBack;
+    };
+    for (const Case c :
+         {Case{"None", "None", 6, 0, 0, "None"}, Case{"None", "254.1", 0, 0, 49, "254.1"},
+          Case{"None", "D754I", 2, 0, 213, "D754I"}, Case{"67.0", "None", 1, 0, 0, "67.0"},
+          Case{"D023N", "None", 4, 1, 0, "67.0"}, Case{"88.5", "100.0", 1, 8, 12, "100.0"},
+          Case{"D023I", "88.5", 4, 108, 8, "88.5"}, Case{"88.5", "D017N", 5, 8, 0, "D017N"},
+          Case{"D017I", "D754N", 3, 107, 106, "D754N"}, Case{"none", "d023n", 6, 0, 0, "None"}}) {
         ProgramState state;
         ChannelTexts texts = newChannelTexts(state);
         texts[Decode] = QString::fromLatin1(c.dec);
@@ -233,7 +247,17 @@ TEST(ChannelCodec, ToneModes)
 TEST(ChannelCodec, EncodingKeepsBitsItDoesNotName)
 {
     // Each case starts from a record whose unnamed bits hold the given values.
-    struct Case { const char *dec; const char *enc; const char *beat; int b5bit5; int b8bit2; int b8bit3; int b9bit3; int b9bit3After; int b8bit3After; };
+    struct Case {
+        const char *dec;
+        const char *enc;
+        const char *beat;
+        int b5bit5;
+        int b8bit2;
+        int b8bit3;
+        int b9bit3;
+        int b9bit3After;
+        int b8bit3After;
+    };
     const QString beat1 = LoadText(0, 1131) + "1";
     const QString beat2 = LoadText(0, 1131) + "2";
     for (const Case c : {
@@ -261,13 +285,13 @@ TEST(ChannelCodec, EncodingKeepsBitsItDoesNotName)
             ChannelTexts texts = newChannelTexts(state);
             texts[Decode] = QString::fromLatin1(c.dec);
             texts[Encode] = QString::fromLatin1(c.enc);
-            texts[BeatShift] = QString::fromLatin1(c.beat) == "1"   ? beat1
-                               : QString::fromLatin1(c.beat) == "2" ? beat2
-                                                                    : LoadText(0, 1150);
+            texts[BeatShift] = QString::fromLatin1(c.beat) == "1" ? beat1
+                : QString::fromLatin1(c.beat) == "2"              ? beat2
+                                                                  : LoadText(0, 1150);
             EncodeChannel(state, 1, texts);
             const RecordBytes out = recordOf(state, 1);
-            const std::string label = std::string(c.dec) + "/" + c.enc + " beat " + c.beat +
-                                      " background " + std::to_string(background);
+            const std::string label = std::string(c.dec) + "/" + c.enc + " beat " + c.beat + " background "
+                + std::to_string(background);
             EXPECT_EQ((out[5] >> 5) & 1, c.b5bit5) << label;
             EXPECT_EQ((out[8] >> 2) & 1, c.b8bit2) << label;
             EXPECT_EQ((out[8] >> 3) & 1, c.b8bit3After) << label;
@@ -289,23 +313,25 @@ TEST(ChannelCodec, EmptyReceiveEmptiesTheRecordButStoresTheAlias)
     EXPECT_EQ(recordOf(state, 3), empty);
     texts[Alias] = "CH1";
     EncodeChannel(state, 3, texts);
-    EXPECT_EQ(recordOf(state, 3), (RecordBytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                               0xFF, 0xFF, 0x35, 0x20, 0x7F, 0xFC}));
+    EXPECT_EQ(
+        recordOf(state, 3),
+        (RecordBytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x35, 0x20, 0x7F, 0xFC}));
     EXPECT_EQ(DecodeChannel(state, 3), ChannelTexts{});
 }
 
 TEST(ChannelCodec, AliasPacking)
 {
-    struct Case { const char *alias; std::array<uint8_t, 4> bytes; const char *back; };
-    for (const Case &c : {Case{"", {0xFF, 0xFF, 0xFF, 0xFF}, ""},
-                          Case{"CH1", {0x35, 0x20, 0x7F, 0xFC}, "CH1"},
-                          Case{"??ABC", {0xFF, 0xF2, 0xCC, 0x34}, ""},
-                          Case{"ch1", {0xFF, 0xF0, 0x7F, 0xFC}, ""},
-                          Case{"A B", {0x2E, 0x83, 0x3F, 0xFC}, "A B"},
-                          Case{"0-9*+", {0x00, 0xA2, 0x65, 0x98}, "0-9*+"},
-                          Case{"_ Z  ", {0x9E, 0x89, 0x28, 0xA0}, "_ Z  "},
-                          Case{"A?B", {0x2F, 0xF3, 0x3F, 0xFC}, "AB"},
-                          Case{"ABCDEFG", {0x2C, 0xC3, 0x4E, 0x3C}, "ABCDE"}}) {
+    struct Case {
+        const char *alias;
+        std::array<uint8_t, 4> bytes;
+        const char *back;
+    };
+    for (const Case &c :
+         {Case{"", {0xFF, 0xFF, 0xFF, 0xFF}, ""}, Case{"CH1", {0x35, 0x20, 0x7F, 0xFC}, "CH1"},
+          Case{"??ABC", {0xFF, 0xF2, 0xCC, 0x34}, ""}, Case{"ch1", {0xFF, 0xF0, 0x7F, 0xFC}, ""},
+          Case{"A B", {0x2E, 0x83, 0x3F, 0xFC}, "A B"}, Case{"0-9*+", {0x00, 0xA2, 0x65, 0x98}, "0-9*+"},
+          Case{"_ Z  ", {0x9E, 0x89, 0x28, 0xA0}, "_ Z  "}, Case{"A?B", {0x2F, 0xF3, 0x3F, 0xFC}, "AB"},
+          Case{"ABCDEFG", {0x2C, 0xC3, 0x4E, 0x3C}, "ABCDE"}}) {
         EXPECT_EQ(PackAlias(QString::fromLatin1(c.alias)), c.bytes) << c.alias;
         EXPECT_EQ(UnpackAlias(c.bytes), c.back) << c.alias;
     }
@@ -319,25 +345,56 @@ TEST(ChannelCodec, AliasPacking)
 
 TEST(ChannelCodec, OutOfRangeBytesDecodeQuietly)
 {
-    struct Case { RecordBytes bytes; const char *receive; const char *transmit; const char *dec; const char *enc; const char *alias; };
+    struct Case {
+        RecordBytes bytes;
+        const char *receive;
+        const char *transmit;
+        const char *dec;
+        const char *enc;
+        const char *alias;
+    };
     for (const Case &c : {
              // Receive byte 0 near the top, fine part 31 on the 6.25 kHz raster, offset above.
              Case{{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0xFF, 0x06, 0xFF, 0xFF, 0xFF, 0xFF},
-                  "6528.09375", "13081.78750", "None", "None", ""},
+                  "6528.09375",
+                  "13081.78750",
+                  "None",
+                  "None",
+                  ""},
              // CTCSS bytes past 49 in mode 1, the encode byte in range.
              Case{{0x05, 0xAF, 0x0A, 0x00, 0x06, 0xA0, 50, 49, 0x4C, 0x61, 0xFF, 0xFF, 0xFF, 0xFF},
-                  "145.55000", "144.95000", "None", "254.1", ""},
+                  "145.55000",
+                  "144.95000",
+                  "None",
+                  "254.1",
+                  ""},
              // DCS bytes past 213 in mode 3.
              Case{{0x05, 0xAF, 0x0A, 0x00, 0x06, 0xA0, 214, 0xFF, 0x4C, 0x63, 0xFF, 0xFF, 0xFF, 0xFF},
-                  "145.55000", "144.95000", "None", "None", ""},
+                  "145.55000",
+                  "144.95000",
+                  "None",
+                  "None",
+                  ""},
              // Mode 5 with a CTCSS byte that is only valid as DCS; mode 7.
              Case{{0x05, 0xAF, 0x0A, 0x00, 0x06, 0xA0, 100, 100, 0x4C, 0x65, 0xFF, 0xFF, 0xFF, 0xFF},
-                  "145.55000", "144.95000", "None", "D712N", ""},
+                  "145.55000",
+                  "144.95000",
+                  "None",
+                  "D712N",
+                  ""},
              Case{{0x05, 0xAF, 0x0A, 0x00, 0x06, 0xA0, 1, 1, 0x4C, 0x67, 0xFF, 0xFF, 0xFF, 0xFF},
-                  "145.55000", "144.95000", "None", "None", ""},
+                  "145.55000",
+                  "144.95000",
+                  "None",
+                  "None",
+                  ""},
              // Offset below the receive frequency reaches below zero.
              Case{{0x00, 0x01, 0x00, 0x00, 0x02, 0x80, 0, 0, 0xFF, 0x66, 0x00, 0x00, 0x00, 0x00},
-                  "0.10000", "-0.10000", "None", "None", "00000"},
+                  "0.10000",
+                  "-0.10000",
+                  "None",
+                  "None",
+                  "00000"},
          }) {
         ProgramState state;
         setRecord(state, 128, c.bytes);
@@ -389,32 +446,34 @@ TEST(ChannelCodec, FrequencyFunctions)
 
 TEST(ChannelCodec, NormalizeFreqText)
 {
-    struct Case { int col; const char *receive; const char *typed; const char *result; };
+    struct Case {
+        int col;
+        const char *receive;
+        const char *typed;
+        const char *result;
+    };
     for (const Case c : {Case{1, "", "446.0031", "446.00500"}, Case{1, "", "446.0063", "446.00625"},
                          Case{1, "", "446.0025", "446.00500"}, // a tie goes to 5 kHz
                          Case{1, "", "446", "446.00000"}, Case{1, "", "abc", "0.00000"},
-                         Case{1, "", "462.5625", "462.56250"},
-                         Case{2, "446.00625", "446.0031", "446.00000"},
-                         Case{2, "446.00500", "446.0031", "446.00500"},
-                         Case{2, "", "446.0031", "446.00500"},
-                         Case{5, "446.00625", "446.0031", "446.0031"},
-                         Case{12, "", "x1", "x1"}}) {
-        ProgramState state;
-        state.CurrentRow = 9;
-        state.CurrentCol = c.col;
+                         Case{1, "", "462.5625", "462.56250"}, Case{2, "446.00625", "446.0031", "446.00000"},
+                         Case{2, "446.00500", "446.0031", "446.00500"}, Case{2, "", "446.0031", "446.00500"},
+                         Case{5, "446.00625", "446.0031", "446.0031"}, Case{12, "", "x1", "x1"}}) {
         FixedGrid grid;
         grid.receive = QString::fromLatin1(c.receive);
-        EXPECT_EQ(NormalizeFreqText(state, grid, QString::fromLatin1(c.typed)), c.result)
+        EXPECT_EQ(NormalizeFreqText(grid, 9, c.col, QString::fromLatin1(c.typed)), c.result)
             << "column " << c.col << " typed " << c.typed;
     }
 }
 
 TEST(ChannelCodec, ValAndFormat)
 {
-    struct ValCase { const char *text; double value; };
-    for (const ValCase c : {ValCase{"446.00625", 446.00625}, ValCase{"12.3.4", 12.3},
-                            ValCase{"7 MHz", 7}, ValCase{".5", 0.5}, ValCase{"5.", 5},
-                            ValCase{"", 0}, ValCase{".", 0}, ValCase{"abc", 0}, ValCase{"-5", 0}}) {
+    struct ValCase {
+        const char *text;
+        double value;
+    };
+    for (const ValCase c :
+         {ValCase{"446.00625", 446.00625}, ValCase{"12.3.4", 12.3}, ValCase{"7 MHz", 7}, ValCase{".5", 0.5},
+          ValCase{"5.", 5}, ValCase{"", 0}, ValCase{".", 0}, ValCase{"abc", 0}, ValCase{"-5", 0}}) {
         EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;
     }
     EXPECT_EQ(FreqUnitsOf("446.00625"), 44600625);
@@ -453,7 +512,5 @@ TEST(ImageGridTexts, ReadsTheImageWithoutTouchingTheState)
     setRecord(state, 3, kBusyChannel);
     EXPECT_EQ(grid.ReceiveText(3), "145.55000");
     // Used by NormalizeFreqText as the grid of the transmit column.
-    state.CurrentRow = 2;
-    state.CurrentCol = 2;
-    EXPECT_EQ(NormalizeFreqText(state, grid, "446.0031"), "446.00000");
+    EXPECT_EQ(NormalizeFreqText(grid, 2, 2, "446.0031"), "446.00000");
 }

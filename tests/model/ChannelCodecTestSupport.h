@@ -16,8 +16,7 @@ inline void setRecord(ProgramState &state, int n, const RecordBytes &bytes)
 }
 
 // A grid row from its twelve texts (column 0 stays "").
-template <typename... Texts>
-ChannelTexts row(Texts &&...texts)
+template <typename... Texts> ChannelTexts row(Texts &&...texts)
 {
     static_assert(sizeof...(Texts) == 12);
     return ChannelTexts{QString(), QString(std::forward<Texts>(texts))...};

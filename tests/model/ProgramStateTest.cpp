@@ -27,9 +27,12 @@ TEST(ProgramState, DefaultImageRows)
 
 TEST(ProgramState, ChannelRecordOffsets)
 {
-    struct Case { int channel; int offset; };
-    for (const Case c : {Case{1, 0}, Case{2, 14}, Case{18, 238}, Case{19, 512},
-                         Case{127, 0xE00}, Case{128, 0xE0E}}) {
+    struct Case {
+        int channel;
+        int offset;
+    };
+    for (const Case c :
+         {Case{1, 0}, Case{2, 14}, Case{18, 238}, Case{19, 512}, Case{127, 0xE00}, Case{128, 0xE0E}}) {
         EXPECT_EQ(ProgramState::ChannelRecordOffset(c.channel), c.offset) << "channel " << c.channel;
     }
     // Channel 128 ends at 0xAE1B.

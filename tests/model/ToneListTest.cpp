@@ -55,9 +55,12 @@ TEST(ToneList, OnlyEntryZeroFollowsTheLanguage)
 
 TEST(ToneList, StoredBytes)
 {
-    struct Case { int index; int byte; };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{50, 49}, Case{51, 0}, Case{52, 1},
-                         Case{157, 106}, Case{158, 107}, Case{159, 108}, Case{264, 213}}) {
+    struct Case {
+        int index;
+        int byte;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{50, 49}, Case{51, 0}, Case{52, 1}, Case{157, 106},
+                         Case{158, 107}, Case{159, 108}, Case{264, 213}}) {
         EXPECT_EQ(ToneByteOfIndex(c.index), c.byte) << "index " << c.index;
     }
     for (int i = ToneCtcssFirst; i <= ToneCtcssLast; ++i)

@@ -16,13 +16,13 @@ TEST(OptionKeys, LinesInSettingOrderWithTheirUnits)
     const OptionIndexes indexes = {2, 1, 3, 1, 1, 1, 0, 0, 2, 1, 1, 1};
     EXPECT_EQ(FormatOptionAssignments(indexes),
               QStringList({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
-                           "apo=off", "work-mode=vfo", "vox-gain=3", "vox-delay=2", "channel-display=frequency",
-                           "vox-inhibit-rx=on"}));
+                           "apo=off", "work-mode=vfo", "vox-gain=3", "vox-delay=2",
+                           "channel-display=frequency", "vox-inhibit-rx=on"}));
     const OptionIndexes others = {9, 0, 0, 0, 0, 0, 15, 2, 7, 3, 0, 0};
     EXPECT_EQ(FormatOptionAssignments(others),
-              QStringList({"squelch=9", "battery-save=off", "tot=off", "scan-mode=carrier", "beep=off", "roger=on",
-                           "apo=15", "work-mode=channel", "vox-gain=8", "vox-delay=4", "channel-display=alias",
-                           "vox-inhibit-rx=off"}));
+              QStringList({"squelch=9", "battery-save=off", "tot=off", "scan-mode=carrier", "beep=off",
+                           "roger=on", "apo=15", "work-mode=channel", "vox-gain=8", "vox-delay=4",
+                           "channel-display=alias", "vox-inhibit-rx=off"}));
 }
 
 // Every value of every key selects the entry it names, and is printed back
@@ -66,7 +66,8 @@ TEST(OptionKeys, UnknownWordsNameWhatIsAccepted)
     };
     const Case cases[] = {
         {"volume=3",
-         "unknown key \"volume\"; accepted: squelch, battery-save, tot, scan-mode, beep, roger, apo, work-mode, "
+         "unknown key \"volume\"; accepted: squelch, battery-save, tot, scan-mode, beep, roger, apo, "
+         "work-mode, "
          "vox-gain, vox-delay, channel-display, vox-inhibit-rx"},
         {"tot=8", "unknown value \"8\" for tot; accepted: off|1|2|3|4|5|6|7"},
         {"tot=3m", "unknown value \"3m\" for tot; accepted: off|1|2|3|4|5|6|7"},

@@ -23,10 +23,10 @@ struct Field {
 
 // Squelch level (0xAE95) is a whole byte and handled apart.
 constexpr Field kFields[] = {
-    {"work mode", 1, 0x03, 0, 2, 0},     {"time-out timer", 8, 0xF0, 4, 7, 3},
-    {"power-off", 8, 0x0F, 0, 15, 0},    {"VOX gain", 9, 0x0F, 0, 7, 2},
-    {"VOX delay", 9, 0xF0, 4, 3, 1},     {"VOX inhibit", 10, 0x20, 5, 1, 0},
-    {"scan mode", 10, 0x08, 3, 1, 0},    {"roger tone", 10, 0x04, 2, 1, 0},
+    {"work mode", 1, 0x03, 0, 2, 0},        {"time-out timer", 8, 0xF0, 4, 7, 3},
+    {"power-off", 8, 0x0F, 0, 15, 0},       {"VOX gain", 9, 0x0F, 0, 7, 2},
+    {"VOX delay", 9, 0xF0, 4, 3, 1},        {"VOX inhibit", 10, 0x20, 5, 1, 0},
+    {"scan mode", 10, 0x08, 3, 1, 0},       {"roger tone", 10, 0x04, 2, 1, 0},
     {"channel display", 11, 0x40, 6, 1, 0}, {"key beep", 11, 0x02, 1, 1, 0},
     {"battery save", 11, 0x01, 0, 1, 0},
 };

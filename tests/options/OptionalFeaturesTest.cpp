@@ -31,8 +31,8 @@ std::array<QString, Count> Shown(const OptionIndexes &indexes)
 TEST(OptionalFeatures, TheDefaultImageShowsItsSettings)
 {
     ProgramState state;
-    const std::array<QString, Count> expected = {"2",   "On",       "3m", "Time Operation", "On",        "Off",
-                                                 "Off", "VFO Mode", "3",  "2s",             "Frequency", "checked"};
+    const std::array<QString, Count> expected = {
+        "2", "On", "3m", "Time Operation", "On", "Off", "Off", "VFO Mode", "3", "2s", "Frequency", "checked"};
     EXPECT_EQ(Shown(LoadOptionalFeatures(state.RadioImage)), expected);
 
     // The default image's rows already agree, so storing what was loaded
@@ -46,16 +46,17 @@ TEST(OptionalFeatures, ARowOfFFShowsFallbacksAndStoresThem)
 {
     ProgramState state;
     FillRow(state.RadioImage, Row233, 0xFF);
-    const std::array<QString, Count> expected = {"2",   "On",       "3m", "Time Operation", "On",        "Off",
-                                                 "15H", "VFO Mode", "3",  "2s",             "Frequency", "unchecked"};
+    const std::array<QString, Count> expected = {"2",  "On",  "3m",        "Time Operation",
+                                                 "On", "Off", "15H",       "VFO Mode",
+                                                 "3",  "2s",  "Frequency", "unchecked"};
     EXPECT_EQ(Shown(LoadOptionalFeatures(state.RadioImage)), expected);
 
     MemoryImage expectedImage = state.RadioImage;
-    expectedImage.at(Row233, 5) = 0x02; // 0xAE95
-    expectedImage.at(Row233, 6) = 0x02; // 0xAE96
-    expectedImage.at(Row233, 8) = 0x3F; // 0xAE98
-    expectedImage.at(Row233, 9) = 0x12; // 0xAE99
-    expectedImage.at(Row233, 1) = 0xFC; // 0xAE91
+    expectedImage.at(Row233, 5) = 0x02;                                  // 0xAE95
+    expectedImage.at(Row233, 6) = 0x02;                                  // 0xAE96
+    expectedImage.at(Row233, 8) = 0x3F;                                  // 0xAE98
+    expectedImage.at(Row233, 9) = 0x12;                                  // 0xAE99
+    expectedImage.at(Row233, 1) = 0xFC;                                  // 0xAE91
     const uint8_t row235[] = {0x02, 0x02, 0xFF, 0x3F, 0x12, 0xFF, 0xFF}; // 0xAEB5 ... 0xAEBB
     for (int col = 5; col <= 11; ++col)
         expectedImage.at(Row235, col) = row235[col - 5];
@@ -75,10 +76,18 @@ TEST(OptionalFeatures, EachChoiceIsStoredInItsOwnBits)
         uint8_t byte;
     };
     const Case cases[] = {
-        {SquelchLevel, 7, 5, 0x07},  {SquelchLevel, 7, 6, 0x07},   {BatterySave, 1, 11, 0x01},
-        {TimeOutTimer, 5, 8, 0x50},  {ScanMode, 1, 10, 0x08},      {KeyBeep, 1, 11, 0x02},
-        {RogerTone, 1, 10, 0x04},    {AutoPowerOff, 12, 8, 0x0C},  {WorkMode, 2, 1, 0x02},
-        {VoxGain, 7, 9, 0x07},       {VoxDelay, 3, 9, 0x30},       {ChannelDisplay, 1, 11, 0x40},
+        {SquelchLevel, 7, 5, 0x07},
+        {SquelchLevel, 7, 6, 0x07},
+        {BatterySave, 1, 11, 0x01},
+        {TimeOutTimer, 5, 8, 0x50},
+        {ScanMode, 1, 10, 0x08},
+        {KeyBeep, 1, 11, 0x02},
+        {RogerTone, 1, 10, 0x04},
+        {AutoPowerOff, 12, 8, 0x0C},
+        {WorkMode, 2, 1, 0x02},
+        {VoxGain, 7, 9, 0x07},
+        {VoxDelay, 3, 9, 0x30},
+        {ChannelDisplay, 1, 11, 0x40},
         {VoxInhibitOnReceive, 0, 10, 0x20},
     };
     for (const Case &c : cases) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The zqp3 program itself: a data file named on the command line is opened
@@ -76,7 +78,8 @@ TEST(Application, MemoryMapOptionOpensTheMapForThePicture)
     const QString withMap = folder.filePath(QStringLiteral("map.png"));
     QByteArray errors;
     ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), plain}, &errors), 0) << errors.toStdString();
-    ASSERT_EQ(RunApp(folder, {QStringLiteral("--memory-map"), QStringLiteral("--screenshot"), withMap}, &errors), 0)
+    ASSERT_EQ(
+        RunApp(folder, {QStringLiteral("--memory-map"), QStringLiteral("--screenshot"), withMap}, &errors), 0)
         << errors.toStdString();
 
     const QImage before(plain);
@@ -103,7 +106,8 @@ TEST(Application, TakesAScreenshotOfTheTestModeWindow)
                                QStringLiteral("--screenshot"), picture};
     QByteArray errors;
     ASSERT_EQ(RunApp(folder, testMode, &errors), 0) << errors.toStdString();
-    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), mainPicture}, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), mainPicture}, &errors), 0)
+        << errors.toStdString();
     const QImage shot(picture);
     const QImage mainShot(mainPicture);
     ASSERT_FALSE(shot.isNull());
@@ -128,6 +132,38 @@ TEST(Application, AnUnwritableScreenshotPathFails)
     ASSERT_TRUE(app.waitForFinished(20000));
     EXPECT_EQ(app.exitCode(), 1);
     EXPECT_TRUE(app.readAllStandardError().contains("cannot write"));
+}
+
+// --show clicks tools after start-up, in order, before the picture; a tool
+// that would open a modal dialog or end the program is refused.
+TEST(Application, ShowClicksWindowToolsBeforeThePicture)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto run = [&folder](const QStringList &arguments) {
+        auto app = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (int port = 1; port <= 4; ++port)
+            environment.insert(QStringLiteral("ZQP3_COM%1").arg(port), QStringLiteral("/nonexistent/port"));
+        app->setProcessEnvironment(environment);
+        app->start(QStringLiteral(ZQP3_APP_PATH), arguments);
+        EXPECT_TRUE(app->waitForFinished(20000));
+        return app;
+    };
+    const QString picture = folder.filePath(QStringLiteral("batch.png"));
+    auto shown = run({QStringLiteral("--show"), QStringLiteral("miChinese"), QStringLiteral("--show"),
+                      QStringLiteral("miBatchEdit"), QStringLiteral("--screenshot"), picture});
+    EXPECT_EQ(shown->exitCode(), 0) << shown->readAllStandardError().toStdString();
+    EXPECT_FALSE(QImage(picture).isNull());
+    QSettings stored(folder.filePath(QStringLiteral("config/ZQ-P3/zqp3.conf")), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("language")).toString(), QStringLiteral("1"));
+
+    auto refused =
+        run({QStringLiteral("--show"), QStringLiteral("miExit"), QStringLiteral("--screenshot"), picture});
+    EXPECT_EQ(refused->exitCode(), 1);
+    EXPECT_TRUE(refused->readAllStandardError().contains("miBatchEdit"));
 }
 
 } // namespace

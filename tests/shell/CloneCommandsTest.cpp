@@ -33,7 +33,7 @@ TEST_F(MainWindowFixture, ReadFromRadioOnTheSelectedPortRefreshesGridBaselineAnd
     ASSERT_TRUE(Bar().IsEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort2")));
     Click("miCommunicationPort", "miPort2");
     state_.CurrentFileName = QStringLiteral("before-read.dat"); // not yet in the title
-    state_.RadioImage.at(18, 12) = 0x11; // modified, outside what a read brings
+    state_.RadioImage.at(18, 12) = 0x11;                        // modified, outside what a read brings
     ASSERT_TRUE(state_.IsModified());
 
     QStringList boxes;
@@ -41,10 +41,12 @@ TEST_F(MainWindowFixture, ReadFromRadioOnTheSelectedPortRefreshesGridBaselineAnd
         auto *dialog = qobject_cast<frmClone *>(modal);
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
         EXPECT_EQ(state_.CloneDirection, 0);
-        WhenModal([&](QWidget *box) {
-            boxes << static_cast<QMessageBox *>(box)->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        }, dialog, 15000);
+        WhenModal(
+            [&](QWidget *box) {
+                boxes << static_cast<QMessageBox *>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+            dialog, 15000);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("CmdBegin")), Qt::LeftButton);
     });
     Click("tlbAction", "miRead");

@@ -154,10 +154,12 @@ TEST_F(ModelDialogTest, CancelInTheQuestionKeepsTheDialogAndAskingAgainWorks)
         EXPECT_EQ(dialog.CboModel[0]->currentText(), QStringLiteral("ZQ-P3(VHF)"));
         EXPECT_TRUE(state_.RadioImage == before);
         // Enter on the question means Cancel, its default button.
-        WhenModal([&](QWidget *modal) {
-            ++second.count;
-            QTest::keyClick(modal, Qt::Key_Return);
-        }, &dialog);
+        WhenModal(
+            [&](QWidget *modal) {
+                ++second.count;
+                QTest::keyClick(modal, Qt::Key_Return);
+            },
+            &dialog);
         QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
     });
@@ -237,9 +239,8 @@ void ExpectAboutLayout(frmAbout &about)
     EXPECT_DOUBLE_EQ(about.LblAbout->font().pointSizeF(), 9.75);
     EXPECT_EQ(about.LblAbout->font().styleHint(), QFont::SansSerif);
     const QList<QFrame *> lines = about.findChildren<QFrame *>();
-    const auto line = std::find_if(lines.begin(), lines.end(), [](QFrame *frame) {
-        return frame->frameShape() == QFrame::HLine;
-    });
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [](QFrame *frame) { return frame->frameShape() == QFrame::HLine; });
     ASSERT_NE(line, lines.end());
     EXPECT_EQ((*line)->geometry(), QRect(0, 120, 326, 2));
     const QRect screen = about.screen()->geometry();
@@ -255,8 +256,8 @@ TEST_F(MainWindowFixture, AboutBoxInBothLanguages)
         WhenModal([&](QWidget *modal) {
             auto *about = qobject_cast<frmAbout *>(modal);
             ASSERT_NE(about, nullptr);
-            seen = {about->windowTitle(), about->LblAbout->text(), about->CmdClose->text(),
-                    about->size(), about->isModal()};
+            seen = {about->windowTitle(), about->LblAbout->text(), about->CmdClose->text(), about->size(),
+                    about->isModal()};
             EXPECT_EQ(about->minimumSize(), about->maximumSize());
             ExpectAboutLayout(*about);
             QTest::mouseClick(about->CmdClose, Qt::LeftButton);

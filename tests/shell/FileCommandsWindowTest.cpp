@@ -222,9 +222,8 @@ TEST_F(FileCommandsWindowTest, SaveAsCancelledChangesNothingAndOverwriteIsAsked)
     old.write(QByteArray(10000, 'x'));
     old.close();
     BoxSeen overwrite;
-    AnswerFileDialog(dialog, file, [&](QWidget *fileDialog) {
-        AnswerBox(overwrite, QMessageBox::Yes, fileDialog);
-    });
+    AnswerFileDialog(dialog, file,
+                     [&](QWidget *fileDialog) { AnswerBox(overwrite, QMessageBox::Yes, fileDialog); });
     Click("miFile", "miSaveAs");
     EXPECT_EQ(overwrite.count, 1);
     EXPECT_EQ(state_.CurrentFileName, file);

@@ -26,14 +26,8 @@ protected:
         QApplication::processEvents();
     }
 
-    void WriteSetting(const QString &name, const QString &text)
-    {
-        OpenSettings()->setValue(name, text);
-    }
-    QString Setting(const QString &name) const
-    {
-        return OpenSettings()->value(name).toString();
-    }
+    void WriteSetting(const QString &name, const QString &text) { OpenSettings()->setValue(name, text); }
+    QString Setting(const QString &name) const { return OpenSettings()->value(name).toString(); }
 
     MDIForm1 &Start(ProgramState &state)
     {

@@ -39,21 +39,32 @@ struct CaptionRow {
 
 // Every caption RefreshMainFace sets from the string table.
 const CaptionRow kCaptions[] = {
-    {"Menu Bar", "miFile", 1001},          {"Menu Bar", "miProgram", 1020},
-    {"Menu Bar", "miClone", 1040},         {"Menu Bar", "miSetup", 1027},
-    {"Menu Bar", "miHelp", 1041},          {"miFile", "miNew", 1002},
-    {"miFile", "miOpen", 1003},            {"miFile", "miSave", 1004},
-    {"miFile", "miSaveAs", 1005},          {"miFile", "miPrint", 1006},
-    {"miFile", "miPrintPreview", 1007},    {"miFile", "miExit", 1008},
-    {"miProgram", "miCH-Information", 1012}, {"miProgram", "miFunctionSet", 1013},
-    {"miSetup", "miTestMode", 1023},       {"miClone", "miRead", 1021},
-    {"miClone", "miWrite", 1022},          {"miSetup", "miCommunicationPort", 1028},
-    {"miSetup", "miLanguage", 1029},       {"miHelp", "miAbout", 1043},
-    {"miLanguage", "miChinese", 1182},     {"miLanguage", "miEnglish", 1181},
+    {"Menu Bar", "miFile", 1001},
+    {"Menu Bar", "miProgram", 1020},
+    {"Menu Bar", "miClone", 1040},
+    {"Menu Bar", "miSetup", 1027},
+    {"Menu Bar", "miHelp", 1041},
+    {"miFile", "miNew", 1002},
+    {"miFile", "miOpen", 1003},
+    {"miFile", "miSave", 1004},
+    {"miFile", "miSaveAs", 1005},
+    {"miFile", "miPrint", 1006},
+    {"miFile", "miPrintPreview", 1007},
+    {"miFile", "miExit", 1008},
+    {"miProgram", "miCH-Information", 1012},
+    {"miProgram", "miFunctionSet", 1013},
+    {"miSetup", "miTestMode", 1023},
+    {"miClone", "miRead", 1021},
+    {"miClone", "miWrite", 1022},
+    {"miSetup", "miCommunicationPort", 1028},
+    {"miSetup", "miLanguage", 1029},
+    {"miHelp", "miAbout", 1043},
+    {"miLanguage", "miChinese", 1182},
+    {"miLanguage", "miEnglish", 1181},
 };
 
 const CaptionRow kToolTips[] = {
-    {"tlbAction", "miNew", 1112},  {"tlbAction", "miOpen", 1113},  {"tlbAction", "miSave", 1114},
+    {"tlbAction", "miNew", 1112},   {"tlbAction", "miOpen", 1113}, {"tlbAction", "miSave", 1114},
     {"tlbAction", "miPrint", 1115}, {"tlbAction", "miRead", 1116}, {"tlbAction", "miWrite", 1117},
     {"tlbAction", "miAbout", 1118},
 };
@@ -182,7 +193,8 @@ TEST_F(MainWindowFixture, EachOpenPortAddsTheProbeHoldToTheStart)
     EXPECT_GE(withFourPorts, 4 * PortProbeHoldMs);
     EXPECT_LT(withFourPorts, 4 * PortProbeHoldMs + 10000);
     for (int port = 1; port <= 4; ++port)
-        EXPECT_TRUE(Bar().IsEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port)));
+        EXPECT_TRUE(
+            Bar().IsEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port)));
 }
 
 TEST_F(MainWindowFixture, LanguageOneBringsChineseFromTheStart)
@@ -216,11 +228,13 @@ TEST_F(MainWindowFixture, ModelIsPersistedThroughTheImagesModelByte)
             dialog->CboModel[1]->setFocus();
             QTest::keyClick(dialog->CboModel[1], Qt::Key_Down);
             QTest::keyClick(dialog->CboModel[1], Qt::Key_Down);
-            WhenModal([](QWidget *question) {
-                auto *box = qobject_cast<QMessageBox *>(question);
-                ASSERT_NE(box, nullptr);
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            }, modal);
+            WhenModal(
+                [](QWidget *question) {
+                    auto *box = qobject_cast<QMessageBox *>(question);
+                    ASSERT_NE(box, nullptr);
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                },
+                modal);
             QTest::mouseClick(dialog->Command1[0], Qt::LeftButton);
         });
         Click("miProgram", "miModel");
@@ -328,8 +342,7 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     int step = 0;
     for (const Press &press : presses) {
         // Press on a panel and on the bar itself alike.
-        QWidget *target = step % 2 ? static_cast<QWidget *>(window.MSBar())
-                                   : window.MSBar()->DatePanel();
+        QWidget *target = step % 2 ? static_cast<QWidget *>(window.MSBar()) : window.MSBar()->DatePanel();
         QTest::mousePress(target, press.button, press.modifiers, QPoint(3, 3));
         QTest::mouseRelease(target, press.button, press.modifiers, QPoint(3, 3));
         if (press.toggles)
@@ -363,33 +376,6 @@ TEST_F(MainWindowFixture, CtrlAltLeftPressOnTheStatusBarTogglesTheTestModeEntry)
     Click("miSetup", "miTestMode");
     EXPECT_EQ(title, QStringLiteral("Test Mode"));
     EXPECT_EQ(device, SerialPortDevice(1));
-}
-
-// The windows of later releases (batch edit) say so in a box that
-// names them in the current language; their tools stay unmarked.
-TEST_F(MainWindowFixture, WindowsOfLaterReleasesAreNamedInTheCurrentLanguage)
-{
-    WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
-    MDIForm1 &window = Start();
-    QTest::mousePress(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(3, 3));
-    QTest::mouseRelease(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(3, 3));
-
-    auto said = [&](const std::function<void()> &command) {
-        QString caption, text;
-        WhenModal([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-            caption = box->windowTitle();
-            text = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        command();
-        EXPECT_EQ(caption, QStringLiteral("ZQ-P3"));
-        return text;
-    };
-    EXPECT_TRUE(said([&] { Click("miProgram", "miBatchEdit"); }).startsWith(QStringLiteral("信道批量编辑")));
-
-    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
 }
 
 // For each command: whether it stores the grid first, and how to close what
@@ -426,10 +412,10 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"tlbAction", "miAbout", false, true},
         {"miProgram", "miCH-Information", false, false},
         // The dispatcher does not store the grid, but the optional features
-        // window becomes the active child window and the channel editor,
-        // deactivated, stores its grid.
+        // window, like the batch edit window, becomes the active child window
+        // and the channel editor, deactivated, stores its grid.
         {"miProgram", "miFunctionSet", true, false},
-        {"miProgram", "miBatchEdit", false, true},
+        {"miProgram", "miBatchEdit", true, false},
         {"miSetup", "miTestMode", false, true},
     };
     for (const DispatchCase &c : cases) {
@@ -533,8 +519,8 @@ TEST_F(MainWindowFixture, ExitAndUnknownToolsEndTheProgramWithTheSettingsStored)
 TEST_F(MainWindowFixture, NoContextMenuOnTheMenuBarOrToolbar)
 {
     MDIForm1 &window = Start();
-    for (QWidget *target : {static_cast<QWidget *>(window.menuBar()),
-                            static_cast<QWidget *>(Bar().ToolBar())}) {
+    for (QWidget *target :
+         {static_cast<QWidget *>(window.menuBar()), static_cast<QWidget *>(Bar().ToolBar())}) {
         QStringList offered;
         QTimer::singleShot(50, [&] {
             if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {

@@ -16,15 +16,9 @@ struct ButtonTexts {
     QString text, ok, cancel;
 };
 
-QString QtCancelText()
-{
-    return QCoreApplication::translate("QPlatformTheme", "Cancel");
-}
+QString QtCancelText() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
 
-QString WithoutAccessKey(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
+QString WithoutAccessKey(QString text) { return text.remove(QLatin1Char('&')); }
 
 } // namespace
 
@@ -33,8 +27,8 @@ QString WithoutAccessKey(QString text)
 // the application once the main window is gone.
 TEST_F(MainWindowFixture, QtButtonTextsFollowTheLanguage)
 {
-    const QString qm = QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-                           .filePath(QStringLiteral("qtbase_zh_CN.qm"));
+    const QString qm =
+        QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_zh_CN.qm"));
     if (!QFile::exists(qm))
         GTEST_SKIP() << "Qt's Chinese translation " << qm.toStdString()
                      << " is not installed (package qt6-translations-l10n)";

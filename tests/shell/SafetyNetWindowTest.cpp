@@ -7,6 +7,7 @@
 #include "clonewindow/frmClone.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
+#include "editors/FrmBatch.h"
 #include "editors/frmMemoryMap.h"
 #include "editors/frmSet.h"
 #include "files/DataFile.h"
@@ -354,6 +355,30 @@ TEST_F(SafetyNetWindowTest, AnImportOfChannelsIsOneStep)
     EXPECT_EQ(Receive(5), QStringLiteral("146.00000"));
     EXPECT_EQ(Receive(6), QString());
     EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral("&Undo Edit channel 5"));
+}
+
+TEST_F(SafetyNetWindowTest, ABatchApplyReachesTheImageAsOneStep)
+{
+    MDIForm1 &window = Start();
+    const MemoryImage start = state_.RadioImage;
+    Click("miProgram", "miBatchEdit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *batch = window.mdiArea()->findChild<FrmBatch *>();
+    ASSERT_NE(batch, nullptr);
+    auto *apply = batch->findChild<QPushButton *>(QStringLiteral("Command1_0"));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QApplication::processEvents();
+
+    ASSERT_FALSE(Receive(1).isEmpty());
+    EXPECT_EQ(DecodeChannel(state_, 1)[1], Receive(1)); // in the image at once
+    EXPECT_EQ(DecodeChannel(state_, 128)[1], Receive(128));
+    EXPECT_EQ(Bar().Caption(kEdit, QStringLiteral("miUndo")), QStringLiteral("&Undo Batch ChannelEdit"));
+
+    Undo();
+    EXPECT_EQ(state_.RadioImage, start);
+    EXPECT_EQ(Receive(1), QString());
+    EXPECT_FALSE(Bar().IsEnabled(kEdit, QStringLiteral("miUndo")));
 }
 
 TEST_F(SafetyNetWindowTest, AReadLeavesABackupOfWhatTheRadioHolds)

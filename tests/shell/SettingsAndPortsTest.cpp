@@ -27,38 +27,48 @@ struct StoredCase {
 TEST(PersistedSettings, ModelCodeFromStoredText)
 {
     const StoredCase cases[] = {
-        {nullptr, "", 4},       {"Model", "", 4},        {"Model", "255", 15},
-        {"Model", "247", 7},    {"Model", "242", 2},     {"Model", "abc", 0},
-        {"Model", "  3", 3},    {"Model", "3xyz", 3},    {"model", "5", 5},
-        {"MODEL", "9", 9},      {"Model", "7.6", 8},     {"Model", "12.5", 12},
-        {"Model", "13.5", 14},  {"Model", "13.51", 14},  {"Model", "15.7", 0},
-        {"Model", "-3", 0},     {"Model", "99999999999999999999999", 15},
+        {nullptr, "", 4},
+        {"Model", "", 4},
+        {"Model", "255", 15},
+        {"Model", "247", 7},
+        {"Model", "242", 2},
+        {"Model", "abc", 0},
+        {"Model", "  3", 3},
+        {"Model", "3xyz", 3},
+        {"model", "5", 5},
+        {"MODEL", "9", 9},
+        {"Model", "7.6", 8},
+        {"Model", "12.5", 12},
+        {"Model", "13.5", 14},
+        {"Model", "13.51", 14},
+        {"Model", "15.7", 0},
+        {"Model", "-3", 0},
+        {"Model", "99999999999999999999999", 15},
     };
     for (const StoredCase &c : cases) {
         TestSettings isolated;
         auto settings = OpenSettings();
         if (c.name)
             settings->setValue(QString::fromLatin1(c.name), QString::fromLatin1(c.text));
-        EXPECT_EQ(ReadModelCode(*settings), c.expected) << (c.name ? c.name : "(missing)") << " = \""
-                                                       << c.text << "\"";
+        EXPECT_EQ(ReadModelCode(*settings), c.expected)
+            << (c.name ? c.name : "(missing)") << " = \"" << c.text << "\"";
     }
 }
 
 TEST(PersistedSettings, LanguageFromStoredText)
 {
     const StoredCase cases[] = {
-        {nullptr, "", 0},        {"Language", "", 0},   {"Language", "0", 0},
-        {"Language", "1", 1},    {"language", "1", 1},  {"LANGUAGE", " 1", 1},
-        {"Language", "1.2", 1},  {"Language", "abc", 0}, {"Language", "2", 0},
-        {"Language", "17", 0},   {"Language", "0.5", 0}, {"Language", "1.5", 0},
+        {nullptr, "", 0},     {"Language", "", 0},   {"Language", "0", 0},   {"Language", "1", 1},
+        {"language", "1", 1}, {"LANGUAGE", " 1", 1}, {"Language", "1.2", 1}, {"Language", "abc", 0},
+        {"Language", "2", 0}, {"Language", "17", 0}, {"Language", "0.5", 0}, {"Language", "1.5", 0},
     };
     for (const StoredCase &c : cases) {
         TestSettings isolated;
         auto settings = OpenSettings();
         if (c.name)
             settings->setValue(QString::fromLatin1(c.name), QString::fromLatin1(c.text));
-        EXPECT_EQ(ReadLanguageIndex(*settings), c.expected) << (c.name ? c.name : "(missing)")
-                                                           << " = \"" << c.text << "\"";
+        EXPECT_EQ(ReadLanguageIndex(*settings), c.expected)
+            << (c.name ? c.name : "(missing)") << " = \"" << c.text << "\"";
     }
 }
 

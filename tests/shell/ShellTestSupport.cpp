@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 QList<QPointer<QTimer>> &watchers()
 {
@@ -101,9 +100,9 @@ PortEnvironment::PortEnvironment(const QStringList &devices)
         wasSet_.append(qEnvironmentVariableIsSet(name.constData()));
         saved_.append(qgetenv(name.constData()));
         const QString device = port <= devices.size() ? devices.at(port - 1) : QString();
-        qputenv(name.constData(), device.isEmpty()
-                                      ? QByteArray("/nonexistent/zqp3-test-port-") + QByteArray::number(port)
-                                      : device.toLocal8Bit());
+        qputenv(name.constData(),
+                device.isEmpty() ? QByteArray("/nonexistent/zqp3-test-port-") + QByteArray::number(port)
+                                 : device.toLocal8Bit());
     }
 }
 
@@ -120,23 +119,26 @@ PortEnvironment::~PortEnvironment()
 
 void AnswerBox(BoxSeen &seen, QMessageBox::StandardButton button, QWidget *ignore)
 {
-    WhenModal([&seen, button](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-        ++seen.count;
-        seen.caption = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.defaultButton = box->standardButton(box->defaultButton());
-        if (button == QMessageBox::NoButton)
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            QTest::mouseClick(box->button(button), Qt::LeftButton);
-    }, ignore);
+    WhenModal(
+        [&seen, button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+            ++seen.count;
+            seen.caption = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.buttons = box->standardButtons();
+            seen.defaultButton = box->standardButton(box->defaultButton());
+            if (button == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                QTest::mouseClick(box->button(button), Qt::LeftButton);
+        },
+        ignore);
 }
 
-void AnswerFileDialog(DialogSeen &seen, const QString &path, const std::function<void(QWidget *)> &afterAccept)
+void AnswerFileDialog(DialogSeen &seen, const QString &path,
+                      const std::function<void(QWidget *)> &afterAccept)
 {
     WhenModal([&seen, path, afterAccept](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);

@@ -18,8 +18,7 @@ class QWidget;
 // polling the event loop every few milliseconds. If none shows within
 // timeoutMs the test fails, and the modal the test was waiting for (if any)
 // is rejected so nothing hangs.
-void WhenModal(std::function<void(QWidget *)> answer, QWidget *ignore = nullptr,
-               int timeoutMs = 5000);
+void WhenModal(std::function<void(QWidget *)> answer, QWidget *ignore = nullptr, int timeoutMs = 5000);
 
 // What a message box showed, for the checks after it was answered.
 struct BoxSeen {

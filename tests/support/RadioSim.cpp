@@ -16,20 +16,11 @@ RadioSim::RadioSim(QStringList extraArgs) : extraArgs_(std::move(extraArgs))
     process_.setProgram(programPath());
 }
 
-RadioSim::~RadioSim()
-{
-    stop();
-}
+RadioSim::~RadioSim() { stop(); }
 
-QString RadioSim::programPath()
-{
-    return QStringLiteral(ZQP3_RADIOSIM_PATH);
-}
+QString RadioSim::programPath() { return QStringLiteral(ZQP3_RADIOSIM_PATH); }
 
-QString RadioSim::dumpPath() const
-{
-    return dir_.filePath(QStringLiteral("radio-dump.bin"));
-}
+QString RadioSim::dumpPath() const { return dir_.filePath(QStringLiteral("radio-dump.bin")); }
 
 void RadioSim::setMemory(const QByteArray &image)
 {
@@ -51,7 +42,8 @@ bool RadioSim::start(int timeoutMs)
     process_.setArguments(args);
     process_.start();
     if (!process_.waitForStarted(timeoutMs)) {
-        log_ += "cannot start " + programPath().toLocal8Bit() + ": " + process_.errorString().toLocal8Bit() + "\n";
+        log_ += "cannot start " + programPath().toLocal8Bit() + ": " + process_.errorString().toLocal8Bit()
+            + "\n";
         return false;
     }
     QDeadlineTimer deadline(timeoutMs);
@@ -78,10 +70,7 @@ QByteArray RadioSim::memory() const
     return file.readAll();
 }
 
-void RadioSim::drainLog() const
-{
-    log_ += process_.readAllStandardError();
-}
+void RadioSim::drainLog() const { log_ += process_.readAllStandardError(); }
 
 int RadioSim::sessionsEnded() const
 {
@@ -111,10 +100,7 @@ bool RadioSim::waitForLog(const QString &text, int count, int timeoutMs)
     return true;
 }
 
-bool RadioSim::isRunning() const
-{
-    return process_.state() == QProcess::Running;
-}
+bool RadioSim::isRunning() const { return process_.state() == QProcess::Running; }
 
 bool RadioSim::waitForExit(int timeoutMs)
 {

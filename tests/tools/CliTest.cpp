@@ -36,8 +36,6 @@ CliRun cli(const QStringList &args)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-
-
 class CliTest : public ::testing::Test {
 protected:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -112,13 +110,19 @@ TEST_F(CliTest, InvalidInputsAndIoErrors)
         {"image of 4095 bytes", {"encode", path("short.bin"), path("x.dat")}, 2, "4096"},
         {"missing input", {"decode", path("missing.dat"), path("x.bin")}, 3, "No such file or directory"},
         {"missing image", {"encode", path("missing.bin"), path("x.dat")}, 3, "No such file or directory"},
-        {"output in a missing folder", {"decode", path("good.dat"), path("none/x.bin")}, 3,
+        {"output in a missing folder",
+         {"decode", path("good.dat"), path("none/x.bin")},
+         3,
          "No such file or directory"},
-        {"output through a file", {"decode", path("good.dat"), path("existing.bin/x.bin")}, 3,
+        {"output through a file",
+         {"decode", path("good.dat"), path("existing.bin/x.bin")},
+         3,
          "Not a directory"},
         {"output is a folder", {"decode", path("good.dat"), path("folder")}, 3, "directory"},
         // Root passes the permission check and is refused the temporary file.
-        {"read-only output", {"decode", path("good.dat"), "/proc/version"}, 3,
+        {"read-only output",
+         {"decode", path("good.dat"), "/proc/version"},
+         3,
          geteuid() == 0 ? "No such file or directory" : "is not writable"},
     };
     for (const Case &c : cases) {
@@ -161,12 +165,15 @@ TEST_F(CliTest, ChannelsAsCsv)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 130); // header, 128 channels, nothing after the last newline
-    EXPECT_EQ(lines[0], "CH.,Rx Freq,Tx Freq,Dec.,Enc.,TX Power,W/N,Scan Add,Beat Shift,BCL,VOX,OPTION,Alias");
+    EXPECT_EQ(lines[0],
+              "CH.,Rx Freq,Tx Freq,Dec.,Enc.,TX Power,W/N,Scan Add,Beat Shift,BCL,VOX,OPTION,Alias");
     EXPECT_EQ(lines[1], "1,,,,,,,,,,,,");
-    EXPECT_EQ(lines[3], "3,446.00625,446.10625," + ToneText(0, ToneCtcssFirst)
-                            + "," + ToneText(0, ToneCtcssFirst) + ",High,Wide,Yes,Beat Shift1,On,Off,Compand,\"A B \"");
-    EXPECT_EQ(lines[128], "128,150.00000,150.00000," + ToneText(0, ToneCtcssFirst)
-                              + "," + ToneText(0, ToneCtcssFirst) + ",High,Wide,Yes,Beat Shift1,On,Off,Compand,CH128");
+    EXPECT_EQ(lines[3],
+              "3,446.00625,446.10625," + ToneText(0, ToneCtcssFirst) + "," + ToneText(0, ToneCtcssFirst)
+                  + ",High,Wide,Yes,Beat Shift1,On,Off,Compand,\"A B \"");
+    EXPECT_EQ(lines[128],
+              "128,150.00000,150.00000," + ToneText(0, ToneCtcssFirst) + "," + ToneText(0, ToneCtcssFirst)
+                  + ",High,Wide,Yes,Beat Shift1,On,Off,Compand,CH128");
     EXPECT_EQ(lines[129], "");
 }
 

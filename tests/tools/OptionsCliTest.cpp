@@ -29,10 +29,7 @@ CliRun cli(const QStringList &args)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QString Lines(const QStringList &lines)
-{
-    return lines.join('\n') + '\n';
-}
+QString Lines(const QStringList &lines) { return lines.join('\n') + '\n'; }
 
 class OptionsCli : public ::testing::Test {
 protected:
@@ -69,16 +66,18 @@ TEST_F(OptionsCli, PrintsWhatTheWindowShows)
 {
     const CliRun defaults = cli({"options", DataFile("default.dat", state.RadioImage)});
     EXPECT_EQ(defaults.exitCode, 0) << defaults.err.toStdString();
-    EXPECT_EQ(defaults.out, Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on",
-                                   "roger=off", "apo=off", "work-mode=vfo", "vox-gain=3", "vox-delay=2",
-                                   "channel-display=frequency", "vox-inhibit-rx=on"}));
+    EXPECT_EQ(defaults.out,
+              Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
+                     "apo=off", "work-mode=vfo", "vox-gain=3", "vox-delay=2", "channel-display=frequency",
+                     "vox-inhibit-rx=on"}));
     EXPECT_TRUE(defaults.err.isEmpty());
 
     const CliRun allFF = cli({"options", DataFile("ff.dat", WithRow233OfFF())});
     EXPECT_EQ(allFF.exitCode, 0);
-    EXPECT_EQ(allFF.out, Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on",
-                                "roger=off", "apo=15", "work-mode=vfo", "vox-gain=3", "vox-delay=2",
-                                "channel-display=frequency", "vox-inhibit-rx=off"}));
+    EXPECT_EQ(allFF.out,
+              Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
+                     "apo=15", "work-mode=vfo", "vox-gain=3", "vox-delay=2", "channel-display=frequency",
+                     "vox-inhibit-rx=off"}));
 }
 
 // With no setting named, set-options is the window opened and OK pressed.
@@ -121,13 +120,15 @@ TEST_F(OptionsCli, NamedSettingsAreChangedAndTheRestKept)
         EXPECT_EQ(out.at(235, col), out.at(233, col)) << col;
 
     const CliRun shown = cli({"options", path("out.dat")});
-    EXPECT_EQ(shown.out, Lines({"squelch=2", "battery-save=on", "tot=off", "scan-mode=time", "beep=on",
-                                "roger=on", "apo=7", "work-mode=channel", "vox-gain=3", "vox-delay=4",
-                                "channel-display=frequency", "vox-inhibit-rx=on"}));
+    EXPECT_EQ(shown.out,
+              Lines({"squelch=2", "battery-save=on", "tot=off", "scan-mode=time", "beep=on", "roger=on",
+                     "apo=7", "work-mode=channel", "vox-gain=3", "vox-delay=4", "channel-display=frequency",
+                     "vox-inhibit-rx=on"}));
 
     // OUT.dat may be IN.dat.
     ASSERT_EQ(cli({"set-options", input, input, "squelch=9", "beep=off"}).exitCode, 0);
-    EXPECT_TRUE(cli({"options", input}).out.startsWith("squelch=9\nbattery-save=on\ntot=3\nscan-mode=time\nbeep=off\n"));
+    EXPECT_TRUE(cli({"options", input})
+                    .out.startsWith("squelch=9\nbattery-save=on\ntot=3\nscan-mode=time\nbeep=off\n"));
 }
 
 TEST_F(OptionsCli, AWrongWordWritesNothing)
@@ -151,7 +152,8 @@ TEST_F(OptionsCli, AWrongWordWritesNothing)
         for (const QString &out : {existing, path("new.dat")}) {
             const CliRun run = cli(QStringList{"set-options", input, out} + c.words);
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_TRUE(run.err.startsWith(QStringLiteral("zqp3-cli set-options: ") + c.message)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.startsWith(QStringLiteral("zqp3-cli set-options: ") + c.message))
+                << run.err.toStdString();
             EXPECT_TRUE(run.out.isEmpty());
         }
         EXPECT_EQ(readAll(existing), "left alone");

@@ -126,7 +126,7 @@ Radio startRadio(const QStringList &args = {}, const QByteArray &memory = {})
     return radio;
 }
 
-}  // namespace
+} // namespace
 
 TEST(RadioSim, HandshakeReplyCarriesTheBandLimitsHighByteFirst)
 {
@@ -179,7 +179,8 @@ TEST(RadioSim, ReadRequestsAnswerAckThenMemoryBytes)
     ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
     const struct {
         int count, address;
-    } requests[] = {{14, 0xA000}, {14, 0xA0EE}, {14, 0xA200}, {16, 0xAE90}, {32, 0xAEB0}, {16, 0xAFF0}, {255, 0xAF01}};
+    } requests[] = {{14, 0xA000}, {14, 0xA0EE}, {14, 0xA200}, {16, 0xAE90},
+                    {32, 0xAEB0}, {16, 0xAFF0}, {255, 0xAF01}};
     for (const auto &r : requests) {
         const QByteArray expected = Ack + image.mid(r.address - 0xA000, r.count);
         EXPECT_EQ(radio.line->exchange(readRequest(r.count, r.address), r.count + 1), expected)
@@ -295,12 +296,14 @@ TEST(RadioSim, EchoSendsEveryFrameBackBeforeItsAnswerForTheRestOfTheSession)
     const QByteArray image = patternImage();
     Radio radio = startRadio({"--fault", "echo@1,once"}, image);
     const QByteArray request = readRequest(4, 0xA004);
-    ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18), handshakeReply(1360, 1740)) << "no echo before frame 1";
+    ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18), handshakeReply(1360, 1740))
+        << "no echo before frame 1";
     EXPECT_EQ(radio.line->exchange(request, 9), request + Ack + image.mid(4, 4));
     const QByteArray write = writeFrame(0xA000, "ab");
     EXPECT_EQ(radio.line->exchange(write, write.size() + 1), write + Ack);
     EXPECT_EQ(radio.line->exchange("DONE", 4), QByteArray("DONE"));
-    EXPECT_EQ(radio.line->exchange(DefaultHandshake, 18), handshakeReply(1360, 1740)) << "once: next session clean";
+    EXPECT_EQ(radio.line->exchange(DefaultHandshake, 18), handshakeReply(1360, 1740))
+        << "once: next session clean";
     EXPECT_EQ(radio.line->exchange(readRequest(4, 0xA000), 5), Ack + QByteArray("ab") + image.mid(2, 2));
 }
 
@@ -398,7 +401,8 @@ TEST(RadioSim, TuningReadsStoredValuesAdjustsLiveAndSavesOnlyTheBytesSent)
     image[0xEF1] = 0x2A; // QT Deviation, High, 12.5K: 42
     Radio radio = startRadio({}, image);
     ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
-    EXPECT_EQ(radio.line->exchange(bytes({'A', 3, 0x00, 0x00}), 1, 300), QByteArray()) << "no adjust before a read";
+    EXPECT_EQ(radio.line->exchange(bytes({'A', 3, 0x00, 0x00}), 1, 300), QByteArray())
+        << "no adjust before a read";
     EXPECT_EQ(radio.line->exchange(bytes({'T', 3, 0x02, 0x00}), 3), bytes({Ack, 0x01, 0x60}));
     EXPECT_EQ(radio.line->exchange(bytes({'T', 10, 0x02, 0x00}), 3), bytes({Ack, 0x2A, 0x00}));
 
@@ -407,7 +411,8 @@ TEST(RadioSim, TuningReadsStoredValuesAdjustsLiveAndSavesOnlyTheBytesSent)
     ASSERT_TRUE(radio.line->open());
     EXPECT_EQ(radio.line->exchange(bytes({'A', 10, 0x63, 0x00}), 1), QByteArray(1, Ack));
     EXPECT_EQ(radio.line->exchange(bytes({'A', 3, 0x00, 0x40}), 1), QByteArray(1, Ack));
-    EXPECT_TRUE(radio.sim->waitForLog("A code 10 -> live value 99 (not stored)")) << radio.sim->log().toStdString();
+    EXPECT_TRUE(radio.sim->waitForLog("A code 10 -> live value 99 (not stored)"))
+        << radio.sim->log().toStdString();
     EXPECT_TRUE(radio.sim->waitForLog("A code 3 -> live value 509")) << radio.sim->log().toStdString();
     EXPECT_EQ(radio.sim->sessionsEnded(), 0);
     radio.line->close();

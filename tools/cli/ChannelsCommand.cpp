@@ -8,14 +8,13 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "Usage: zqp3-cli channels IN.dat\n"
-    "Prints the 128 channels of the data file IN.dat as CSV: a header line, then\n"
-    "one line per channel with its number and the twelve texts of the channel\n"
-    "grid in English (all twelve empty for an empty channel).\n"
-    "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
-    "3 the file could not be read.\n");
-
+const QString kUsage =
+    QStringLiteral("Usage: zqp3-cli channels IN.dat\n"
+                   "Prints the 128 channels of the data file IN.dat as CSV: a header line, then\n"
+                   "one line per channel with its number and the twelve texts of the channel\n"
+                   "grid in English (all twelve empty for an empty channel).\n"
+                   "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
+                   "3 the file could not be read.\n");
 
 QString csvField(const QString &text)
 {

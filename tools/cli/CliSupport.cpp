@@ -27,8 +27,7 @@ bool WantsHelp(const QStringList &args)
 
 int UsageError(const QString &command, const QString &problem, const QString &usage)
 {
-    CliErr() << "zqp3-cli" << (command.isEmpty() ? QString() : " " + command) << ": " << problem
-             << "\n"
+    CliErr() << "zqp3-cli" << (command.isEmpty() ? QString() : " " + command) << ": " << problem << "\n"
              << usage << Qt::flush;
     return ExitUsage;
 }
@@ -37,16 +36,13 @@ std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCo
 {
     const datafile::ReadResult read = datafile::ReadDataFile(path);
     switch (read.status) {
-    case datafile::ReadResult::Status::Ok:
-        *exitCode = ExitOk;
-        return read.image;
+    case datafile::ReadResult::Status::Ok: *exitCode = ExitOk; return read.image;
     case datafile::ReadResult::Status::IoError:
         CliErr() << path << ": " << read.errorText << Qt::endl;
         *exitCode = ExitIoError;
         return std::nullopt;
     case datafile::ReadResult::Status::Empty:
-    case datafile::ReadResult::Status::WrongType:
-        break;
+    case datafile::ReadResult::Status::WrongType: break;
     }
     CliErr() << LoadText(0, TextId::IncorrectFileType) << Qt::endl;
     *exitCode = ExitNotDataFile;

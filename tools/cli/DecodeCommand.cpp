@@ -2,13 +2,13 @@
 #include "CliSupport.h"
 
 namespace {
-const QString kUsage = QStringLiteral(
-    "Usage: zqp3-cli decode IN.dat IMAGE.bin\n"
-    "Writes the memory image held in the data file IN.dat to IMAGE.bin as\n"
-    "4096 raw bytes, radio addresses 0xA000 to 0xAFFF in order. IMAGE.bin is\n"
-    "replaced only once it has been written completely.\n"
-    "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
-    "3 a file could not be read or written.\n");
+const QString kUsage =
+    QStringLiteral("Usage: zqp3-cli decode IN.dat IMAGE.bin\n"
+                   "Writes the memory image held in the data file IN.dat to IMAGE.bin as\n"
+                   "4096 raw bytes, radio addresses 0xA000 to 0xAFFF in order. IMAGE.bin is\n"
+                   "replaced only once it has been written completely.\n"
+                   "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
+                   "3 a file could not be read or written.\n");
 }
 
 int DecodeCommand(const QStringList &args)

@@ -6,13 +6,13 @@
 #include <QFile>
 
 namespace {
-const QString kUsage = QStringLiteral(
-    "Usage: zqp3-cli encode IMAGE.bin OUT.dat\n"
-    "Writes a data file holding the memory image IMAGE.bin: exactly 4096 raw\n"
-    "bytes, radio addresses 0xA000 to 0xAFFF in order. OUT.dat is replaced\n"
-    "only once it has been written completely.\n"
-    "Exit status: 0 done, 1 usage error, 2 IMAGE.bin is not 4096 bytes,\n"
-    "3 a file could not be read or written.\n");
+const QString kUsage =
+    QStringLiteral("Usage: zqp3-cli encode IMAGE.bin OUT.dat\n"
+                   "Writes a data file holding the memory image IMAGE.bin: exactly 4096 raw\n"
+                   "bytes, radio addresses 0xA000 to 0xAFFF in order. OUT.dat is replaced\n"
+                   "only once it has been written completely.\n"
+                   "Exit status: 0 done, 1 usage error, 2 IMAGE.bin is not 4096 bytes,\n"
+                   "3 a file could not be read or written.\n");
 }
 
 int EncodeCommand(const QStringList &args)
@@ -38,8 +38,7 @@ int EncodeCommand(const QStringList &args)
     }
     MemoryImage image;
     if (!image.assign(bytes)) {
-        CliErr() << imagePath << ": a memory image is exactly " << MemoryImage::Size << " bytes"
-                 << Qt::endl;
+        CliErr() << imagePath << ": a memory image is exactly " << MemoryImage::Size << " bytes" << Qt::endl;
         return ExitNotDataFile;
     }
     const std::optional<QByteArray> encoded = datafile::EncodeImage(image);

@@ -5,17 +5,16 @@
 #include "options/OptionalFeatures.h"
 
 namespace {
-const QString kUsage = QStringLiteral(
-    "Usage: zqp3-cli options IN.dat\n"
-    "Prints the optional features of the data file IN.dat as the Optional\n"
-    "Features window would show them, one KEY=VALUE line each, in this order:\n")
+const QString kUsage =
+    QStringLiteral("Usage: zqp3-cli options IN.dat\n"
+                   "Prints the optional features of the data file IN.dat as the Optional\n"
+                   "Features window would show them, one KEY=VALUE line each, in this order:\n")
     + OptionAssignmentsHelp()
-    + QStringLiteral(
-        "tot is in minutes, apo in hours, vox-delay in seconds; vox-inhibit-rx=on is\n"
-        "the box checked. A stored value the window has no entry for is shown as\n"
-        "the window shows it.\n"
-        "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
-        "3 the file could not be read.\n");
+    + QStringLiteral("tot is in minutes, apo in hours, vox-delay in seconds; vox-inhibit-rx=on is\n"
+                     "the box checked. A stored value the window has no entry for is shown as\n"
+                     "the window shows it.\n"
+                     "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
+                     "3 the file could not be read.\n");
 } // namespace
 
 int OptionsCommand(const QStringList &args)

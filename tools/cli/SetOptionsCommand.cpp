@@ -8,20 +8,19 @@
 #include <array>
 
 namespace {
-const QString kUsage = QStringLiteral(
-    "Usage: zqp3-cli set-options IN.dat OUT.dat [KEY=VALUE...]\n"
-    "Writes OUT.dat as the Optional Features window would leave the image of\n"
-    "IN.dat after the named settings were changed and OK pressed: a setting\n"
-    "not named keeps its value (one without an entry in the window gets the\n"
-    "window's choice), and the settings are copied into the second settings\n"
-    "row. Keys and values (case does not matter):\n")
+const QString kUsage =
+    QStringLiteral("Usage: zqp3-cli set-options IN.dat OUT.dat [KEY=VALUE...]\n"
+                   "Writes OUT.dat as the Optional Features window would leave the image of\n"
+                   "IN.dat after the named settings were changed and OK pressed: a setting\n"
+                   "not named keeps its value (one without an entry in the window gets the\n"
+                   "window's choice), and the settings are copied into the second settings\n"
+                   "row. Keys and values (case does not matter):\n")
     + OptionAssignmentsHelp()
-    + QStringLiteral(
-        "tot is in minutes, apo in hours, vox-delay in seconds; vox-inhibit-rx=on\n"
-        "checks the box. OUT.dat may be IN.dat; it is replaced only once it has\n"
-        "been written completely, and not at all after any error.\n"
-        "Exit status: 0 done, 1 usage error (also an unknown key or value),\n"
-        "2 IN.dat is not a valid data file, 3 a file could not be read or written.\n");
+    + QStringLiteral("tot is in minutes, apo in hours, vox-delay in seconds; vox-inhibit-rx=on\n"
+                     "checks the box. OUT.dat may be IN.dat; it is replaced only once it has\n"
+                     "been written completely, and not at all after any error.\n"
+                     "Exit status: 0 done, 1 usage error (also an unknown key or value),\n"
+                     "2 IN.dat is not a valid data file, 3 a file could not be read or written.\n");
 } // namespace
 
 int SetOptionsCommand(const QStringList &args)

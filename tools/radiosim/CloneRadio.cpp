@@ -25,14 +25,20 @@ bool addressRangeValid(std::uint16_t address, std::size_t count)
         && address + count <= CloneRadio::BaseAddress + std::tuple_size_v<CloneRadio::Memory>;
 }
 
-}  // namespace
+} // namespace
 
-CloneRadio::CloneRadio(Memory &memory, const SimOptions &options, std::function<void(const std::string &)> log)
-    : memory_(memory), tuning_(memory), options_(options), log_(std::move(log)), faultSpent_(options.faults.size(), false)
+CloneRadio::CloneRadio(Memory &memory, const SimOptions &options,
+                       std::function<void(const std::string &)> log)
+    : memory_(memory),
+      tuning_(memory),
+      options_(options),
+      log_(std::move(log)),
+      faultSpent_(options.faults.size(), false)
 {
 }
 
-std::vector<CloneRadio::Action> CloneRadio::receive(const std::uint8_t *data, std::size_t size, Clock::time_point now)
+std::vector<CloneRadio::Action> CloneRadio::receive(const std::uint8_t *data, std::size_t size,
+                                                    Clock::time_point now)
 {
     if (size == 0)
         return {};
@@ -106,7 +112,8 @@ CloneRadio::ParseResult CloneRadio::tryFrame(FrameKind &kind, std::size_t &lengt
 {
     const std::string &handshake = options_.handshake;
     const std::size_t prefix = std::min(buffer_.size(), handshake.size());
-    if (std::equal(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(prefix), handshake.begin())) {
+    if (std::equal(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(prefix),
+                   handshake.begin())) {
         if (prefix < handshake.size())
             return ParseResult::NeedMore;
         kind = FrameKind::Handshake;
@@ -114,15 +121,10 @@ CloneRadio::ParseResult CloneRadio::tryFrame(FrameKind &kind, std::size_t &lengt
         return ParseResult::Complete;
     }
     switch (tuning_.match(buffer_, inSession_, length)) {
-    case TuningRadio::Match::Complete:
-        kind = FrameKind::Tuning;
-        return ParseResult::Complete;
-    case TuningRadio::Match::NeedMore:
-        return ParseResult::NeedMore;
-    case TuningRadio::Match::Invalid:
-        return ParseResult::Invalid;
-    case TuningRadio::Match::None:
-        break;
+    case TuningRadio::Match::Complete: kind = FrameKind::Tuning; return ParseResult::Complete;
+    case TuningRadio::Match::NeedMore: return ParseResult::NeedMore;
+    case TuningRadio::Match::Invalid: return ParseResult::Invalid;
+    case TuningRadio::Match::None: break;
     }
     switch (buffer_.front()) {
     case 'R':
@@ -147,14 +149,14 @@ CloneRadio::ParseResult CloneRadio::tryFrame(FrameKind &kind, std::size_t &lengt
         length = CloneEndWordLength;
         return ParseResult::Complete;
     }
-    default:
-        return ParseResult::Invalid;
+    default: return ParseResult::Invalid;
     }
 }
 
 void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Action> &actions)
 {
-    const std::vector<std::uint8_t> frame(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(length));
+    const std::vector<std::uint8_t> frame(buffer_.begin(),
+                                          buffer_.begin() + static_cast<std::ptrdiff_t>(length));
     std::string description;
     Action action;
     action.frameLength = length;
@@ -176,7 +178,10 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
             + std::to_string(options_.bandHigh);
     } else {
         if (!inSession_) {
-            log_("ignored a " + std::string(kind == FrameKind::Done ? "DONE" : kind == FrameKind::Read ? "R" : "W")
+            log_("ignored a "
+                 + std::string(kind == FrameKind::Done       ? "DONE"
+                                   : kind == FrameKind::Read ? "R"
+                                                             : "W")
                  + " frame outside a session (no handshake yet)");
             return;
         }
@@ -209,7 +214,8 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
     applyFaults(frameNumber, action, note);
     if (echoActive_)
         action.echo = frame;
-    log_("session " + std::to_string(session_) + " frame " + std::to_string(frameNumber) + ": " + description + note);
+    log_("session " + std::to_string(session_) + " frame " + std::to_string(frameNumber) + ": " + description
+         + note);
 
     if (action.closeLine) {
         inSession_ = false;
@@ -246,9 +252,7 @@ void CloneRadio::applyFaults(int frame, Action &action, std::string &note)
         faultSpent_[i] = true;
         note += " [fault: " + faultKindName(fault.kind) + "]";
         switch (fault.kind) {
-        case FaultKind::Silence:
-            action.answer.clear();
-            break;
+        case FaultKind::Silence: action.answer.clear(); break;
         case FaultKind::WrongAck:
             if (!action.answer.empty())
                 action.answer.front() = Nak;
@@ -261,15 +265,12 @@ void CloneRadio::applyFaults(int frame, Action &action, std::string &note)
                 action.answer.front() = static_cast<std::uint8_t>(Ack + 1 + byte(random_) % (0xFF - Ack));
             break;
         }
-        case FaultKind::Short:
-            action.answer.resize(action.answer.size() / 2);
-            break;
+        case FaultKind::Short: action.answer.resize(action.answer.size() / 2); break;
         case FaultKind::Close:
             action.answer.clear();
             action.closeLine = true;
             break;
-        case FaultKind::Echo:
-            break;
+        case FaultKind::Echo: break;
         }
     }
 }

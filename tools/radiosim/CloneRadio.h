@@ -31,12 +31,12 @@ public:
 
     // One received frame and what the radio does about it.
     struct Action {
-        std::vector<std::uint8_t> echo;    // sent straight away (echo fault)
-        std::vector<std::uint8_t> answer;  // sent once the frame has fully arrived
-        std::size_t frameLength = 0;       // bytes of the frame, for the line time
-        bool closeLine = false;            // close the line and stop
-        std::string sessionEnd;            // not empty: a session ended, for this reason
-        int session = 0;                   // the session that ended
+        std::vector<std::uint8_t> echo;   // sent straight away (echo fault)
+        std::vector<std::uint8_t> answer; // sent once the frame has fully arrived
+        std::size_t frameLength = 0;      // bytes of the frame, for the line time
+        bool closeLine = false;           // close the line and stop
+        std::string sessionEnd;           // not empty: a session ended, for this reason
+        int session = 0;                  // the session that ended
     };
 
     CloneRadio(Memory &memory, const SimOptions &options, std::function<void(const std::string &)> log);

@@ -23,7 +23,8 @@ bool loadMemoryFile(const std::string &path, CloneRadio::Memory &memory, std::st
         return false;
     }
     if (got != memory.size() || longer) {
-        error = path + " is not a memory image: it must hold exactly " + std::to_string(memory.size()) + " bytes";
+        error =
+            path + " is not a memory image: it must hold exactly " + std::to_string(memory.size()) + " bytes";
         return false;
     }
     return true;

@@ -43,12 +43,18 @@ std::optional<std::string> parseReplyId(const std::string &text)
 
 std::optional<FaultKind> faultKindFromName(const std::string &name)
 {
-    if (name == "silence") return FaultKind::Silence;
-    if (name == "wrong-ack") return FaultKind::WrongAck;
-    if (name == "garbage") return FaultKind::Garbage;
-    if (name == "short") return FaultKind::Short;
-    if (name == "echo") return FaultKind::Echo;
-    if (name == "close") return FaultKind::Close;
+    if (name == "silence")
+        return FaultKind::Silence;
+    if (name == "wrong-ack")
+        return FaultKind::WrongAck;
+    if (name == "garbage")
+        return FaultKind::Garbage;
+    if (name == "short")
+        return FaultKind::Short;
+    if (name == "echo")
+        return FaultKind::Echo;
+    if (name == "close")
+        return FaultKind::Close;
     return std::nullopt;
 }
 
@@ -57,7 +63,8 @@ std::optional<FaultSpec> parseFault(const std::string &text)
     std::string spec = text;
     FaultSpec fault;
     const std::string onceSuffix = ",once";
-    if (spec.size() > onceSuffix.size() && spec.compare(spec.size() - onceSuffix.size(), onceSuffix.size(), onceSuffix) == 0) {
+    if (spec.size() > onceSuffix.size()
+        && spec.compare(spec.size() - onceSuffix.size(), onceSuffix.size(), onceSuffix) == 0) {
         fault.once = true;
         spec.resize(spec.size() - onceSuffix.size());
     }
@@ -73,7 +80,7 @@ std::optional<FaultSpec> parseFault(const std::string &text)
     return fault;
 }
 
-}  // namespace
+} // namespace
 
 std::string faultKindName(FaultKind kind)
 {
@@ -138,8 +145,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
                 return std::nullopt;
             const auto replyId = parseReplyId(text);
             if (!replyId) {
-                error = "--reply-id takes at most 14 characters, or 0x and 28 hex digits; not \"" + text
-                    + "\"";
+                error =
+                    "--reply-id takes at most 14 characters, or 0x and 28 hex digits; not \"" + text + "\"";
                 return std::nullopt;
             }
             options.replyId = *replyId;
@@ -149,7 +156,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
             const auto fault = parseFault(text);
             if (!fault) {
                 error = "--fault takes KIND@FRAME or KIND@FRAME,once with KIND one of silence, wrong-ack, "
-                        "garbage, short, echo, close; not \"" + text + "\"";
+                        "garbage, short, echo, close; not \""
+                    + text + "\"";
                 return std::nullopt;
             }
             options.faults.push_back(*fault);
@@ -164,7 +172,7 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
 std::string simUsage()
 {
     return std::string(
-R"(Usage: zqp3-radiosim [OPTIONS]
+               R"(Usage: zqp3-radiosim [OPTIONS]
 
 A simulated ZQ-P3 radio on a pseudo-terminal, for trying the programming
 software without a radio and for automated tests. It prints the device path
@@ -193,7 +201,8 @@ Options:
                        units (default 1360 = 136.0 MHz)
   --band-high UNITS    high band limit, same units (default 1740 = 174.0 MHz)
   --handshake LETTERS  the six capital letters that open a session (default
-                       )") + DefaultHandshake + R"()
+                       )")
+        + DefaultHandshake + R"()
   --reply-id TEXT      bytes 1 to 14 of the handshake reply, which the
                        application does not interpret: TEXT of at most 14
                        characters, padded with spaces, or 0x and 28 hex

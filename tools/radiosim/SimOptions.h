@@ -12,17 +12,17 @@ enum class FaultKind { Silence, WrongAck, Garbage, Short, Echo, Close };
 struct FaultSpec {
     FaultKind kind = FaultKind::Silence;
     int frame = 0;
-    bool once = false;  // only in the first session that reaches `frame`
+    bool once = false; // only in the first session that reaches `frame`
 };
 
 struct SimOptions {
-    std::string memoryFile;  // empty: every byte 0xFF
-    std::string dumpFile;    // empty: no dump
-    std::uint16_t bandLow = 1360;   // 100 kHz units
+    std::string memoryFile;       // empty: every byte 0xFF
+    std::string dumpFile;         // empty: no dump
+    std::uint16_t bandLow = 1360; // 100 kHz units
     std::uint16_t bandHigh = 1740;
-    std::string handshake;          // six letters
+    std::string handshake;                  // six letters
     std::string replyId = "ZQP3-SIMULATED"; // bytes 1 to 14 of the handshake reply
-    bool pace = false;              // 2400 baud 8N2 timing
+    bool pace = false;                      // 2400 baud 8N2 timing
     std::vector<FaultSpec> faults;
     bool help = false;
 };

@@ -52,10 +52,10 @@ bool installSignalHandlers()
 {
     if (::pipe(signalPipe) != 0)
         return false;
-    struct sigaction action{};
+    struct sigaction action { };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocked write or sleep returns
+    action.sa_flags = 0; // no SA_RESTART: a blocked write or sleep returns
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
@@ -65,7 +65,10 @@ bool installSignalHandlers()
 class Simulator {
 public:
     Simulator(const SimOptions &options, CloneRadio::Memory &memory, PseudoTerminal &line)
-        : options_(options), memory_(memory), line_(line), started_(Clock::now()),
+        : options_(options),
+          memory_(memory),
+          line_(line),
+          started_(Clock::now()),
           radio_(memory, options, [this](const std::string &text) { log(text); })
     {
     }
@@ -120,8 +123,9 @@ public:
             }
             if (lineGone) {
                 if (!hungUp && radio_.inSession())
-                    log(radio_.inTestState() ? "the application closed the line; the radio stays in its test state"
-                                             : "the application closed the line");
+                    log(radio_.inTestState()
+                            ? "the application closed the line; the radio stays in its test state"
+                            : "the application closed the line");
                 hungUp = true;
                 perform(radio_.lineClosed("line closed"), lineFreeAt);
                 // No peer: the master reports a hang-up until one opens the
@@ -149,7 +153,8 @@ private:
             if (!action.sessionEnd.empty()) {
                 const bool dumped = dump();
                 log("session " + std::to_string(action.session) + " ended: " + action.sessionEnd
-                    + (dumped && !options_.dumpFile.empty() ? "; memory dumped to " + options_.dumpFile : ""));
+                    + (dumped && !options_.dumpFile.empty() ? "; memory dumped to " + options_.dumpFile
+                                                            : ""));
             }
             if (action.closeLine) {
                 line_.close();
@@ -180,7 +185,7 @@ private:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                return;  // nobody on the line: the bytes are lost, as on a real cable
+                return; // nobody on the line: the bytes are lost, as on a real cable
             data += n;
             size -= static_cast<std::size_t>(n);
         }
@@ -193,7 +198,7 @@ private:
     CloneRadio radio_;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -1,0 +1,104 @@
+#include "MainWindowFixture.h"
+
+#include "editors/FrmBatch.h"
+#include "support/ChannelRecords.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+FrmBatch *OpenBatch(MDIForm1 &window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.mdiArea()->findChild<FrmBatch *>();
+}
+
+void PressButton(FrmBatch &batch, const char *name)
+{
+    auto *button = batch.findChild<QPushButton *>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_F(MainWindowFixture, BatchEditMarkFollowsTheWindowOnEveryClosePath)
+{
+    MDIForm1 &window = Start();
+    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
+
+    // The tool opens the window in front, marked; clicked again it closes it.
+    Click("miProgram", "miBatchEdit");
+    FrmBatch *batch = OpenBatch(window);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_TRUE(batch->isVisible());
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), batch->parentWidget());
+    EXPECT_TRUE(Checked("miProgram", "miBatchEdit"));
+    Click("miProgram", "miBatchEdit");
+    EXPECT_EQ(OpenBatch(window), nullptr);
+    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
+
+    // Its Close button; the next opening starts from the defaults again.
+    Click("miProgram", "miBatchEdit");
+    batch = OpenBatch(window);
+    ASSERT_NE(batch, nullptr);
+    auto *start = batch->findChild<QLineEdit *>(QStringLiteral("TxtBatch1_1"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::keyClicks(start, QStringLiteral("145"));
+    PressButton(*batch, "Command1_1");
+    EXPECT_EQ(OpenBatch(window), nullptr);
+    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
+    Click("miProgram", "miBatchEdit");
+    batch = OpenBatch(window);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->findChild<QLineEdit *>(QStringLiteral("TxtBatch1_1"))->text(),
+              QStringLiteral("100.00000"));
+
+    // Its close box.
+    qobject_cast<QMdiSubWindow *>(batch->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(OpenBatch(window), nullptr);
+    EXPECT_FALSE(Checked("miProgram", "miBatchEdit"));
+
+    // Open when the program ends.
+    Click("miProgram", "miBatchEdit");
+    ASSERT_NE(OpenBatch(window), nullptr);
+    Exit();
+}
+
+// The captions stay in the language the window opened in; what Apply writes
+// is in the grid's language, so it is stored as the same choice.
+TEST_F(MainWindowFixture, BatchEditAfterALanguageSwitchKeepsItsCaptionsAndFillsInTheGridsLanguage)
+{
+    MDIForm1 &window = Start();
+    Click("miProgram", "miBatchEdit");
+    FrmBatch *batch = OpenBatch(window);
+    ASSERT_NE(batch, nullptr);
+    auto *power = batch->findChild<QComboBox *>(QStringLiteral("CboBatch6_2"));
+    ASSERT_NE(power, nullptr);
+    power->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(power, Qt::Key_Down);
+    ASSERT_EQ(power->currentText(), QStringLiteral("Low"));
+    PressButton(*batch, "Command1_0");
+    Click("tlbAction", "miPrint"); // stores the grid
+    const RecordBytes english = recordOf(state_, 1);
+    EXPECT_EQ(english[8] & 0x03, 0); // transmit power "Low"
+
+    Click("miLanguage", "miChinese");
+    EXPECT_EQ(batch->windowTitle(), QStringLiteral("Batch ChannelEdit"));
+    EXPECT_EQ(power->currentText(), QStringLiteral("Low"));
+    state_.BuildDefaultImage();
+    window.channelForm()->RefreshChannel();
+    PressButton(*batch, "Command1_0");
+    EXPECT_EQ(window.channelForm()->TextMatrix(1, 5), LoadText(1, TextId::Low));
+    EXPECT_EQ(window.channelForm()->TextMatrix(1, 3), LoadText(1, TextId::None));
+    Click("tlbAction", "miPrint");
+    EXPECT_EQ(recordOf(state_, 1), english);
+    EXPECT_EQ(recordOf(state_, 128), english);
+}
