@@ -769,7 +769,8 @@ void FrmBatch::ValidateField(QLineEdit *field)
         return;
     }
     case Field::Start: {
-        const FrequencyEntry entry = CheckFrequencyEntry(state_, *cells_, text);
+        const FrequencyEntry entry =
+            CheckFrequencyEntry(state_, *cells_, state_.CurrentRow, state_.CurrentCol, text);
         field->setText(entry.text);
         if (entry.outOfRange)
             Warn();
