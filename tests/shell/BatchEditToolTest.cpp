@@ -86,7 +86,7 @@ TEST_F(MainWindowFixture, BatchEditAfterALanguageSwitchKeepsItsCaptionsAndFillsI
     QTest::keyClick(power, Qt::Key_Down);
     ASSERT_EQ(power->currentText(), QStringLiteral("Low"));
     PressButton(*batch, "Command1_0");
-    Click("tlbAction", "miPrint"); // stores the grid
+    window.channelForm()->SaveCHData();
     const RecordBytes english = recordOf(state_, 1);
     EXPECT_EQ(english[8] & 0x03, 0); // transmit power "Low"
 
@@ -98,7 +98,7 @@ TEST_F(MainWindowFixture, BatchEditAfterALanguageSwitchKeepsItsCaptionsAndFillsI
     PressButton(*batch, "Command1_0");
     EXPECT_EQ(window.channelForm()->TextMatrix(1, 5), LoadText(1, TextId::Low));
     EXPECT_EQ(window.channelForm()->TextMatrix(1, 3), LoadText(1, TextId::None));
-    Click("tlbAction", "miPrint");
+    window.channelForm()->SaveCHData();
     EXPECT_EQ(recordOf(state_, 1), english);
     EXPECT_EQ(recordOf(state_, 128), english);
 }

@@ -7,18 +7,21 @@
 
 #include <cstring>
 
-// One line per command: name, function, arguments, summary.
+// One line per command: name, function, arguments, summary. The names hold
+// hyphens, so the formatter must leave the table as it stands.
+// clang-format off
 #define ZQP3_CLI_COMMANDS(COMMAND)                                                                           \
     COMMAND(encode, EncodeCommand, "IMAGE.bin OUT.dat", "a 4096-byte memory image to a data file")           \
     COMMAND(decode, DecodeCommand, "IN.dat IMAGE.bin", "a data file to the 4096-byte memory image")          \
     COMMAND(channels, ChannelsCommand, "IN.dat", "the 128 channels of a data file as CSV")                   \
-    COMMAND(export - csv, ExportCsvCommand, "IN.dat OUT.csv", "the programmed channels as a channel list")   \
-    COMMAND(import - csv, ImportCsvCommand, "IN.csv BASE.dat OUT.dat", "a channel list into a data file")    \
+    COMMAND(export-csv, ExportCsvCommand, "IN.dat OUT.csv", "the programmed channels as a channel list")   \
+    COMMAND(import-csv, ImportCsvCommand, "IN.csv BASE.dat OUT.dat", "a channel list into a data file")    \
     COMMAND(options, OptionsCommand, "IN.dat", "the optional features of a data file, KEY=VALUE")            \
-    COMMAND(set - options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features")     \
+    COMMAND(set-options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features")     \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file")     \
     COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")     \
     COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")
+// clang-format on
 
 #define ZQP3_DECLARE_COMMAND(name, function, arguments, summary) int function(const QStringList &args);
 ZQP3_CLI_COMMANDS(ZQP3_DECLARE_COMMAND)
