@@ -1,24 +1,57 @@
+#include "editors/ChannelForm.h"
+#include "editors/ChannelGrid.h"
 #include "model/ProgramState.h"
 #include "shell/MDIForm1.h"
 #include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
 
-// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--screenshot FILE.png]
+namespace {
+
+// Types text into the channel editor as from the keyboard: the first key goes
+// to the channel grid, each further key to whatever has the window's focus
+// then (the cell editor the grid opened). A line break, or the two characters
+// "\n", is Enter.
+void TypeKeys(MDIForm1 &window, QString text)
+{
+    if (!window.channelForm())
+        return;
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    window.channelForm()->grid()->setFocus();
+    for (const QChar ch : text) {
+        QWidget *target = window.focusWidget() ? window.focusWidget() : window.channelForm()->grid();
+        const bool enter = ch == QLatin1Char('\n');
+        // Qt's key codes of the printable ASCII characters are their upper-case codes.
+        const int key = enter ? int(Qt::Key_Return) : int(ch.toUpper().unicode());
+        const QString keyText = enter ? QStringLiteral("\r") : QString(ch);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+} // namespace
+
+// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
 //                 a language, or miTestMode, the modal Test Mode window, which
 //                 opens last), in the order given.
 //   --memory-map  then opens the memory map (which otherwise only the channel
 //                 editor's hidden maintenance gesture reaches).
+//   --keys        then types TEXT into the channel editor.
 //   --screenshot  after start-up, saves a picture of the main window (of the
 //                 Test Mode window when it is open) to FILE and ends the
 //                 program (used to make the pictures in docs/).
+// Unsaved changes of an earlier session are offered back at start, except
+// when taking a screenshot.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -48,6 +81,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption memoryMap(QStringLiteral("memory-map"),
                                        QStringLiteral("Open the memory map once the main window is up."));
     parser.addOption(memoryMap);
+    const QCommandLineOption keys(QStringLiteral("keys"),
+                                  QStringLiteral("After start-up, type <text> into the channel editor as "
+                                                 "from the keyboard (\\n is Enter)."),
+                                  QStringLiteral("text"));
+    parser.addOption(keys);
     parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
                                  QStringLiteral("[datafile]"));
     parser.process(app);
@@ -63,6 +101,8 @@ int main(int argc, char *argv[])
     ProgramState state;
     MDIForm1 window(state);
     window.show();
+    if (!parser.isSet(screenshot))
+        window.OfferRecovery();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
@@ -72,6 +112,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(memoryMap))
         window.ShowMemoryMap();
+    if (parser.isSet(keys))
+        TypeKeys(window, parser.value(keys));
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);

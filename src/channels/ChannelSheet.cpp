@@ -73,15 +73,21 @@ void ChannelSheet::Load(ProgramState &state)
 
 void ChannelSheet::Store(ProgramState &state) const
 {
-    for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
-        const ChannelTexts &texts = cells_[static_cast<size_t>(row)];
-        const LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
-        if (hasLoaded_ && texts == loaded.texts) {
-            uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
-            std::copy(loaded.record.begin(), loaded.record.end(), record);
-        } else {
-            EncodeChannel(state, row, texts);
-        }
+    for (int row = 1; row <= ProgramState::ChannelMax; ++row)
+        StoreRow(state, row);
+}
+
+void ChannelSheet::StoreRow(ProgramState &state, int row) const
+{
+    if (!IsChannelRow(row))
+        return;
+    const ChannelTexts &texts = cells_[static_cast<size_t>(row)];
+    const LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
+    if (hasLoaded_ && texts == loaded.texts) {
+        uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
+        std::copy(loaded.record.begin(), loaded.record.end(), record);
+    } else {
+        EncodeChannel(state, row, texts);
     }
 }
 

@@ -50,6 +50,8 @@ public:
     // record at its place; a moved channel thus leaves its unnamed bits with
     // the row.
     void Store(ProgramState &state) const;
+    // One channel row into the image, exactly as Store stores it.
+    void StoreRow(ProgramState &state, int row) const;
 
     // The commit of text cell (row, col), columns 1, 2 and 12, with the texts
     // of state's language. A frequency text must already be range-checked

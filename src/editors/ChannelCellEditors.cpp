@@ -199,7 +199,10 @@ void ChannelCellEditors::CommitTextEditor(bool focusGrid)
             QMessageBox::warning(&panel_, QStringLiteral("ZQ-P3"),
                                  state_.LoadText(TextId::FrequencyOutOfRange));
     }
+    const ChannelTexts before = sheet_.RowTexts(editRow_);
     sheet_.CommitText(state_, editRow_, editCol_, text);
+    if (sheet_.RowTexts(editRow_) != before)
+        emit RowEdited(editRow_);
 }
 
 void ChannelCellEditors::CancelTextEditor()
@@ -222,7 +225,10 @@ void ChannelCellEditors::CommitCombo(bool focusGrid)
         grid_.setFocus(Qt::OtherFocusReason);
     combo->hidePopup();
     combo->hide();
+    const QString before = sheet_.TextMatrix(editRow_, editCol_);
     sheet_.SetTextMatrix(editRow_, editCol_, combo->currentText());
+    if (sheet_.TextMatrix(editRow_, editCol_) != before)
+        emit RowEdited(editRow_);
 }
 
 bool ChannelCellEditors::TextEditorKey(QKeyEvent *key)

@@ -45,6 +45,8 @@ public:
 signals:
     // Enter committed the editor; the current cell moves on to (row, col).
     void MoveOn(int row, int col);
+    // A commit changed the texts of this grid row.
+    void RowEdited(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

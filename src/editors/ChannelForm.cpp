@@ -53,6 +53,8 @@ void ChannelForm::BuildWindow()
     ChannelGrid_->move(0, 0);
     cellEditors_ = new ChannelCellEditors(state_, *sheet_, *ChannelGrid_, *Picture1, TwipsToPixels(20));
     connect(cellEditors_, &ChannelCellEditors::MoveOn, this, &ChannelForm::MoveCurrentCell);
+    connect(cellEditors_, &ChannelCellEditors::RowEdited, this,
+            [this](int row) { emit RowsEdited(TextId::HistoryEditChannel, row, {row}); });
 
     for (int col = 0; col < ChannelSheet::Cols; ++col)
         ChannelGrid_->SetColWidth(col, TwipsToPixels(kColumnTwips[static_cast<size_t>(col)]));
@@ -189,6 +191,12 @@ void ChannelForm::SetTextMatrix(int row, int col, const QString &text)
     sheet_->SetTextMatrix(row, col, text);
 }
 
+void ChannelForm::StoreRows(const QList<int> &rows)
+{
+    for (int row : rows)
+        sheet_->StoreRow(state_, row);
+}
+
 // ---- grid events -----------------------------------------------------------
 
 void ChannelForm::OnCurrentCellChanged(int row, int col)
@@ -249,8 +257,11 @@ void ChannelForm::CmdCHUpClick()
     const int row = state_.CurrentRow;
     if (row < 2 || row > state_.ChannelCount)
         return;
+    const bool differ = sheet_->RowTexts(row) != sheet_->RowTexts(row - 1);
     sheet_->SwapRows(row, row - 1);
     MoveCurrentCell(row - 1, state_.CurrentCol);
+    if (differ)
+        emit RowsEdited(TextId::HistoryMoveChannelUp, row, {row - 1, row});
 }
 
 void ChannelForm::CmdCHDownClick()
@@ -258,8 +269,11 @@ void ChannelForm::CmdCHDownClick()
     const int row = state_.CurrentRow;
     if (row < 1 || row >= state_.ChannelCount)
         return;
+    const bool differ = sheet_->RowTexts(row) != sheet_->RowTexts(row + 1);
     sheet_->SwapRows(row, row + 1);
     MoveCurrentCell(row + 1, state_.CurrentCol);
+    if (differ)
+        emit RowsEdited(TextId::HistoryMoveChannelDown, row, {row, row + 1});
 }
 
 void ChannelForm::CmdCHDelClick()
@@ -267,7 +281,10 @@ void ChannelForm::CmdCHDelClick()
     const int row = state_.CurrentRow;
     if (row < 1 || row > state_.ChannelCount)
         return;
+    const ChannelTexts before = sheet_->RowTexts(row);
     sheet_->ClearRow(row);
+    if (sheet_->RowTexts(row) != before)
+        emit RowsEdited(TextId::HistoryDeleteChannel, row, {row});
 }
 
 // ---- window events ---------------------------------------------------------

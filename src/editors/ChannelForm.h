@@ -2,6 +2,7 @@
 
 #include "model/GridTexts.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -47,6 +48,10 @@ public:
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString &text);
 
+    // Stores the given grid rows (1 ... 128) into their channels of the image,
+    // each exactly as SaveCHData stores it.
+    void StoreRows(const QList<int> &rows);
+
     // The natural size: the grid's natural width plus room for the frame,
     // and 0.95 of the given height (the inner height of the MDI area), but
     // never so low that the buttons under the grid are cut off (on a small
@@ -68,6 +73,10 @@ signals:
     // button with Shift, Ctrl and Alt held); the grid has been stored. The
     // owner shows the memory map.
     void MemoryMapRequested();
+    // A committed cell, a move or a delete changed these grid rows; only the
+    // grid has changed. stepTextId and channel name the change for an undo
+    // step ("Edit channel %1", channel 5).
+    void RowsEdited(int stepTextId, int channel, const QList<int> &rows);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

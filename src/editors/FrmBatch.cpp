@@ -842,6 +842,7 @@ void FrmBatch::Command1Click(int index)
         if (field && field->hasFocus() && isAncestorOf(field))
             ValidateField(field);
         ApplyBatch(Values(), state_.BandLow, state_.BandHigh, *cells_);
+        emit Applied();
         return;
     }
     QWidget *outer = OuterWindow();

@@ -21,10 +21,10 @@ class QRadioButton;
 
 // The batch channel edit dialog: a child window of the main window that
 // collects the values for filling a range of channel rows of the channel
-// editor's grid in one go. Apply fills the grid (the image follows when the
-// grid is next stored) and leaves the dialog open; Close, the main window's
-// tool and the close box close it. Every close emits Unloaded() once and
-// releases the window, so the next opening starts from the defaults.
+// editor's grid in one go. Apply fills the grid, emits Applied() (the main
+// window then stores the grid) and leaves the dialog open; Close, the main
+// window's tool and the close box close it. Every close emits Unloaded() once
+// and releases the window, so the next opening starts from the defaults.
 //
 // Captions are set once, at load: a language switch while it is open leaves
 // them as they were. What Apply writes is always in the grid's language.
@@ -56,6 +56,8 @@ public:
 
 signals:
     void Unloaded();
+    // Apply has filled the grid.
+    void Applied();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -284,6 +284,15 @@ void frmMemoryMap::CommitEdit()
         LblValue->setText(ValueLabelText(sheet_->Byte(editCell_)));
 }
 
+void frmMemoryMap::RefreshFromImage()
+{
+    CancelEdit();
+    const MemoryMapCell current = CurrentCell();
+    sheet_->Load(state_.RadioImage); // a reset: the view forgets its current cell
+    SetCurrentCell(current);
+    OnCurrentChanged(msgMemory->currentIndex()); // the value label, even on the same cell
+}
+
 void frmMemoryMap::CancelEdit()
 {
     // The cell itself is untouched while the editor is open: hiding the

@@ -34,6 +34,10 @@ public:
     // front with the grid focused.
     QMdiSubWindow *ShowIn(QMdiArea &area);
 
+    // The image was put back (an undo): every cell shows it again; edits not
+    // yet written with OK are dropped.
+    void RefreshFromImage();
+
 signals:
     // OK has written the grid into RadioImage (the window closes next).
     void ImageWritten();

@@ -41,6 +41,10 @@ public:
     // window ending).
     void Unload();
 
+    // The image was put back (an undo): every list and the check box show it
+    // again; choices not yet stored with OK are dropped.
+    void RefreshFromImage() { LoadFromImage(); }
+
 signals:
     void Unloaded();
 

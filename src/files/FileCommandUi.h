@@ -44,4 +44,8 @@ public:
 
     // Shows a new caption on the main window (the text of BuildTitle).
     virtual void SetTitle(const QString &title) = 0;
+
+    // The image was just loaded from, or written to, the data file at path.
+    virtual void FileOpened(const QString &/*path*/) {}
+    virtual void FileWritten(const QString &/*path*/) {}
 };

@@ -18,15 +18,16 @@ QString FileCommands::DataFileFilter() { return QStringLiteral("VEV Data Files (
 
 FileCommands::FileCommands(ProgramState &state, FileCommandUi &ui) : state_(state), ui_(ui) { }
 
-void FileCommands::FileNew()
+bool FileCommands::FileNew()
 {
     const Ui::Answer answer =
         ui_.ShowMessage({state_.LoadText(TextId::AllDataCleared), kAlertCaption, Ui::Icon::Exclamation,
                          Ui::Buttons::OkCancel, Ui::Answer::Cancel});
     if (answer != Ui::Answer::Ok)
-        return;
+        return false;
     state_.BuildDefaultImage();
     ui_.RefreshChannel();
+    return true;
 }
 
 void FileCommands::FileOpen()
@@ -67,6 +68,7 @@ void FileCommands::FileOpen()
     state_.TakeBaseline();
     state_.CurrentFileName = *path;
     ui_.SetTitle(state_.BuildTitle());
+    ui_.FileOpened(*path);
 }
 
 void FileCommands::FileSave()
@@ -94,5 +96,6 @@ bool FileCommands::WriteDataFile()
         return false;
     }
     ui_.SetTitle(state_.BuildTitle());
+    ui_.FileWritten(state_.CurrentFileName);
     return true;
 }

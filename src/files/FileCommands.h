@@ -16,7 +16,8 @@ public:
 
     FileCommands(ProgramState &state, FileCommandUi &ui);
 
-    void FileNew();
+    // Returns whether the image was cleared (the user did not cancel).
+    bool FileNew();
     void FileOpen();
     void FileSave();
     void FileSaveAs();

@@ -83,7 +83,7 @@ CommandBar::CommandBar(QMainWindow &window) : QObject(&window)
         if (place.icon != ToolIcon::None)
             action->setIcon(iconFor(place.icon));
         if (place.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(place.shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(place.shortcut)));
         if (!name.isEmpty())
             tools_.insert(key(band, name), action);
     }

@@ -9,6 +9,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
     namespace T = TextId;
     static const std::vector<ToolPlacement> layout = {
         {MenuBarBand, "miFile", K::DropDown, T::MenuFile},
+        {MenuBarBand, "miEdit", K::DropDown, T::MenuEdit},
         {MenuBarBand, "miProgram", K::DropDown, T::MenuProgram},
         {MenuBarBand, "miClone", K::DropDown, T::MenuClone},
         {MenuBarBand, "miSetup", K::DropDown, T::MenuSetup},
@@ -16,6 +17,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
 
         {"miFile", "miNew", K::Command, T::New, 0, nullptr, I::New, "Ctrl+N"},
         {"miFile", "miOpen", K::Command, T::Open, 0, nullptr, I::Open, "Ctrl+O"},
+        {"miFile", "miOpenBackup", K::Command, T::OpenBackupCommand},
         {"miFile", "miSave", K::Command, T::Save, 0, nullptr, I::Save, "Ctrl+S"},
         {"miFile", "miSaveAs", K::Command, T::SaveAs},
         {"miFile", "", K::Separator},
@@ -24,8 +26,23 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miFile", "", K::Separator},
         {"miFile", "miPrint", K::Command, T::Print, 0, nullptr, I::Print},
         {"miFile", "miPrintPreview", K::Command, T::PrintPreview},
+        // The recent files; captions and visibility follow the list.
+        {"miFile", "miRecentSeparator", K::Separator},
+        {"miFile", "miRecent1", K::Command},
+        {"miFile", "miRecent2", K::Command},
+        {"miFile", "miRecent3", K::Command},
+        {"miFile", "miRecent4", K::Command},
+        {"miFile", "miRecent5", K::Command},
+        {"miFile", "miRecent6", K::Command},
+        {"miFile", "miRecent7", K::Command},
+        {"miFile", "miRecent8", K::Command},
         {"miFile", "", K::Separator},
         {"miFile", "miExit", K::Command, T::Exit},
+
+        // Undo and Redo name their step; captions and enabled states follow
+        // the history.
+        {"miEdit", "miUndo", K::Command, T::UndoCommand, 0, nullptr, I::None, "Ctrl+Z"},
+        {"miEdit", "miRedo", K::Command, T::RedoCommand, 0, nullptr, I::None, "Ctrl+Shift+Z; Ctrl+Y"},
 
         {"miProgram", "miCH-Information", K::Command, T::ChannelInformation},
         {"miProgram", "miFunctionSet", K::Command, T::OptionalFeaturesCommand},

@@ -12,7 +12,7 @@
 //
 // Bands: "Menu Bar" (the menu bar), one drop-down band per menu, named after
 // the tool that opens it (miFile, miProgram, miClone, miSetup, miHelp,
-// miCommunicationPort, miLanguage), and the toolbar "tlbAction". Bands are
+// miCommunicationPort, miLanguage, miEdit), and the toolbar "tlbAction". Bands are
 // listed before any tool that opens them is placed.
 enum class ToolKind {
     Command,   // raises the click event with its name
@@ -30,7 +30,7 @@ struct ToolPlacement {
     int toolTipId = 0;                  // string id of the tooltip; 0: none
     const char *fixedCaption = nullptr; // only where the layout supplies it
     ToolIcon icon = ToolIcon::None;
-    const char *shortcut = nullptr;
+    const char *shortcut = nullptr; // one or more key sequences, separated by "; "
 };
 
 inline constexpr char MenuBarBand[] = "Menu Bar";

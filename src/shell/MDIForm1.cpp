@@ -3,6 +3,7 @@
 #include "channellist/ChannelListCommands.h"
 #include "editors/ChannelForm.h"
 #include "files/FileCommands.h"
+#include "history/DataFolder.h"
 #include "link/PortProbe.h"
 #include "clonewindow/frmClone.h"
 #include "link/SerialPortNames.h"
@@ -13,6 +14,7 @@
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
 #include "shell/ProgramIcon.h"
+#include "shell/SafetyNetMenu.h"
 #include "settings/PersistedSettings.h"
 #include "settings/SettingsStore.h"
 #include "texts/StringIds.h"
@@ -22,6 +24,7 @@
 #include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,6 +85,15 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     state_.TakeBaseline();
     // 9: the channel editor, built on its first refresh.
     files_ = std::make_unique<FileCommands>(state_, static_cast<FileCommandUi &>(*this));
+    safety_ = std::make_unique<SafetyNetMenu>(state_, *bar_, *this, AppDataFolder(), [this] {
+        // Every window that shows the image follows it back.
+        RefreshChannel();
+        if (setForm_)
+            setForm_->RefreshFromImage();
+        if (memoryMap_)
+            memoryMap_->RefreshFromImage();
+        setWindowTitle(state_.BuildTitle());
+    });
     BuildCommandTable();
     RefreshChannel();
     // 10, 11
@@ -89,6 +101,8 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     bar_->SetVisible(QStringLiteral("miSetup"), QStringLiteral("miTestMode"), false);
     bar_->SetVisible(QStringLiteral("miSetup"), QStringLiteral("miSeparator"), false);
     setWindowTitle(state_.BuildTitle());
+    // Undo starts here; the recent files and the recovery slot are taken.
+    safety_->net().Start();
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -125,6 +139,8 @@ void MDIForm1::RefreshMainFace()
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), language == 0);
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese"), language != 0);
     statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber));
+    if (safety_)
+        safety_->RefreshTools(); // Undo, Redo and the recent files
 }
 
 void MDIForm1::BuildCommandTable()
@@ -134,12 +150,30 @@ void MDIForm1::BuildCommandTable()
     auto add = [this](const char *tool, bool storesGridFirst, std::function<void()> run) {
         commands_.insert(QString::fromLatin1(tool), Command{storesGridFirst, std::move(run)});
     };
-    add("miNew", false, [this] { files_->FileNew(); });
-    add("miOpen", true, [this] { files_->FileOpen(); });
+    add("miNew", false, [this] {
+        if (files_->FileNew()) {
+            safety_->net().ImageCleared();
+            RecordStep(TextId::HistoryNew);
+        }
+    });
+    add("miOpen", true, [this] {
+        files_->FileOpen();
+        RecordOpenStep();
+    });
+    add("miOpenBackup", true, [this] { OpenBackup(); });
+    for (int index = 0; index < RecentFiles::Max; ++index) {
+        commands_.insert(QStringLiteral("miRecent%1").arg(index + 1),
+                         Command{true, [this, index] { OpenRecent(index); }});
+    }
+    add("miUndo", false, [this] { safety_->net().Undo(); });
+    add("miRedo", false, [this] { safety_->net().Redo(); });
     add("miSave", true, [this] { files_->FileSave(); });
     add("miSaveAs", true, [this] { files_->FileSaveAs(); });
     add("miExportChannels", true, [this] { ChannelListCommands(state_, *this).ExportChannels(); });
-    add("miImportChannels", true, [this] { ChannelListCommands(state_, *this).ImportChannels(); });
+    add("miImportChannels", true, [this] {
+        ChannelListCommands(state_, *this).ImportChannels();
+        RecordStep(TextId::HistoryImportChannels);
+    });
     add("miPrint", true, [this] { PrintChannelList(state_, this); });
     add("miPrintPreview", true, [this] { ShowPrintPreview(); });
     add("miRead", false, [this] { ShowClone(CloneRead); });
@@ -164,13 +198,18 @@ void MDIForm1::ToolClick(const QString &tool)
     const bool known = command != commands_.constEnd();
     if (channelForm_) {
         channelForm_->TransferFocus();
-        if (known && command->storesGridFirst)
+        if (known && command->storesGridFirst) {
             channelForm_->SaveCHData();
+            RecordStep(TextId::HistoryChannelEdits);
+        }
     }
-    if (known)
-        command->run();
-    else
+    if (!known) {
         close(); // miExit, and any tool this dispatcher does not know
+        return;
+    }
+    command->run();
+    // Whatever else a command changed in the image becomes a step as well.
+    RecordStep(TextId::HistoryChannelEdits);
 }
 
 void MDIForm1::SelectPort(int portNumber)
@@ -224,7 +263,10 @@ void MDIForm1::ToggleOptionalFeatures()
         channelForm_->TransferFocus();
     bar_->SetChecked(band, tool, true);
     setForm_ = new frmSet(state_);
-    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] {
+        bar_->SetChecked(band, tool, false);
+        RecordStep(TextId::HistoryOptionalFeatures); // what OK stored, if anything
+    });
     setForm_->ShowIn(*mdiArea_);
 }
 
@@ -244,6 +286,12 @@ void MDIForm1::ToggleBatchEdit()
     batchForm_ = new FrmBatch(state_, *channelForm_);
     connect(batchForm_, &FrmBatch::Unloaded, this,
             [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    // What Apply filled reaches the image at once, as one undoable step.
+    connect(batchForm_, &FrmBatch::Applied, this, [this] {
+        if (channelForm_)
+            channelForm_->SaveCHData();
+        RecordStep(TextId::HistoryBatchEdit);
+    });
     batchForm_->ShowIn(*mdiArea_);
     bar_->SetChecked(band, tool, true);
 }
@@ -279,12 +327,21 @@ void MDIForm1::OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons
 void MDIForm1::ShowClone(int direction)
 {
     state_.CloneDirection = direction;
+    if (direction == CloneWrite)
+        safety_->net().BeforeWrite();
     frmClone dialog(state_, direction, channelForm_.data(), SerialPortDevice(state_.ComPortNumber), this);
     connect(&dialog, &frmClone::readRefresh, this, [this] {
         RefreshChannel();
         setWindowTitle(state_.BuildTitle());
     });
+    bool completed = false;
+    connect(&dialog.session(), &CloneSession::completed, this, [&completed] { completed = true; });
     dialog.exec();
+    if (direction == CloneRead) {
+        RecordStep(TextId::HistoryRead);
+        if (completed)
+            safety_->net().ReadCompleted();
+    }
 }
 
 void MDIForm1::ShowTestMode()
@@ -305,6 +362,7 @@ void MDIForm1::ShowModel()
         },
         this);
     dialog.exec();
+    RecordStep(TextId::HistoryChangeModel);
 }
 
 void MDIForm1::ShowAbout()
@@ -340,6 +398,7 @@ void MDIForm1::OpenMemoryMap()
     connect(memoryMap_, &frmMemoryMap::ImageWritten, this, [this] {
         if (channelForm_)
             channelForm_->RefreshChannel();
+        RecordStep(TextId::HistoryMemoryMap);
     });
     memoryMap_->ShowIn(*mdiArea_);
 }
@@ -351,6 +410,35 @@ void MDIForm1::OpenDataFile(const QString &path)
     pendingOpenPath_ = QFileInfo(path).absoluteFilePath();
     files_->FileOpen();
     pendingOpenPath_.reset();
+    RecordOpenStep();
+}
+
+void MDIForm1::OfferRecovery() { safety_->net().OfferRecovery(); }
+
+void MDIForm1::RecordStep(int textId, const QString &argument)
+{
+    safety_->net().RecordStep({textId, argument});
+}
+
+void MDIForm1::RecordOpenStep()
+{
+    RecordStep(TextId::HistoryOpenFile, QFileInfo(state_.CurrentFileName).fileName());
+}
+
+void MDIForm1::OpenBackup()
+{
+    // The Open dialog starts in the backups folder.
+    openFolder_ = safety_->net().BackupsFolder();
+    QDir().mkpath(*openFolder_);
+    files_->FileOpen();
+    openFolder_.reset();
+    RecordOpenStep();
+}
+
+void MDIForm1::OpenRecent(int index)
+{
+    if (const std::optional<QString> path = safety_->net().RecentFile(index))
+        OpenDataFile(*path);
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event)
@@ -359,6 +447,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         auto settings = OpenSettings();
         StorePersistedSettings(state_, *settings);
     }
+    safety_->net().Exit(); // unsaved changes stay for the next start
     if (channelForm_)
         channelForm_->Unload();
     mdiArea_->closeAllSubWindows();
@@ -414,7 +503,7 @@ namespace {
 // The common file dialog dlgFile, Qt's own so every desktop shows the same one.
 std::optional<QString> RunFileDialog(QWidget *parent, const QString &title,
                                      QFileDialog::AcceptMode acceptMode, const QString &filter,
-                                     const QString &presetName = {})
+                                     const QString &presetName = {}, const QString &folder = {})
 {
     QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("dlgFile"));
@@ -423,6 +512,8 @@ std::optional<QString> RunFileDialog(QWidget *parent, const QString &title,
     dialog.setFileMode(acceptMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                              : QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (!presetName.isEmpty())
         dialog.selectFile(presetName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -436,7 +527,7 @@ std::optional<QString> MDIForm1::ChooseOpenFile(const QString &filter)
     if (pendingOpenPath_)
         return pendingOpenPath_;
     return RunFileDialog(this, withoutAccessKey(LoadText(state_.LanguageIndex, TextId::Open)),
-                         QFileDialog::AcceptOpen, filter);
+                         QFileDialog::AcceptOpen, filter, {}, openFolder_.value_or(QString()));
 }
 
 std::optional<QString> MDIForm1::ChooseSaveFile(const QString &presetName, const QString &filter)
@@ -453,6 +544,13 @@ void MDIForm1::RefreshChannel()
         connect(channelForm_, &ChannelForm::Hidden, this, [this] {
             bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
         });
+        // A committed cell, a move or a delete reaches the image at once, as
+        // one undoable step.
+        connect(channelForm_, &ChannelForm::RowsEdited, this,
+                [this](int textId, int channel, const QList<int> &rows) {
+                    channelForm_->StoreRows(rows);
+                    RecordStep(textId, QString::number(channel));
+                });
         // The channel editor has stored its grid.
         connect(channelForm_, &ChannelForm::MemoryMapRequested, this, &MDIForm1::OpenMemoryMap);
         channelForm_->RefreshChannel();
@@ -463,3 +561,7 @@ void MDIForm1::RefreshChannel()
 }
 
 void MDIForm1::SetTitle(const QString &title) { setWindowTitle(title); }
+
+void MDIForm1::FileOpened(const QString &path) { safety_->net().FileOpened(path); }
+
+void MDIForm1::FileWritten(const QString &path) { safety_->net().FileWritten(path); }

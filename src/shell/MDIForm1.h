@@ -21,6 +21,7 @@ class CommandBar;
 class FileCommands;
 class MainStatusBar;
 class ProgramState;
+class SafetyNetMenu;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -47,6 +48,11 @@ public:
     // user picked it.
     void OpenDataFile(const QString &path);
 
+    // Offers back the unsaved changes of sessions that ended without saving
+    // them (a crash, or an exit with unsaved changes). The program calls it
+    // once the window is shown.
+    void OfferRecovery();
+
     // The dispatcher: every click of a command tool lands here.
     void ToolClick(const QString &toolName);
 
@@ -72,6 +78,15 @@ private:
     std::optional<QString> ChooseSaveFile(const QString &presetName, const QString &filter) override;
     void RefreshChannel() override;
     void SetTitle(const QString &title) override;
+    void FileOpened(const QString &path) override;
+    void FileWritten(const QString &path) override;
+
+    // The safety net: records a change that may have reached the image as an
+    // undoable step.
+    void RecordStep(int textId, const QString &argument = {});
+    void RecordOpenStep();
+    void OpenBackup();
+    void OpenRecent(int index);
 
     void BuildCommandTable();
     void SizeAndCentre();
@@ -101,6 +116,7 @@ private:
     QPointer<frmMemoryMap> memoryMap_;
     QPointer<FrmBatch> batchForm_; // the batch edit window while it is open
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<SafetyNetMenu> safety_;
     struct Command {
         bool storesGridFirst = false;
         std::function<void()> run;
@@ -108,5 +124,6 @@ private:
     QHash<QString, Command> commands_; // the dispatcher's table
 
     std::optional<QString> pendingOpenPath_; // a file named on the command line
+    std::optional<QString> openFolder_;      // where the Open dialog starts (Open Backup)
     bool fittedChannelForm_ = false;
 };

@@ -236,4 +236,31 @@ inline constexpr int Maximum = 1329;
 inline constexpr int Data = 1407;
 inline constexpr int Run = 1408;
 inline constexpr int CloseWindow = 1348;
+
+// Ours (1780 ... 1819): the safety net - the Edit menu, undo steps, backups,
+// recovery and recent files.
+inline constexpr int MenuEdit = 1011; // shipped "&Edit"
+inline constexpr int UndoStepCommand = 1780;
+inline constexpr int RedoStepCommand = 1781;
+inline constexpr int UndoCommand = 1782;
+inline constexpr int RedoCommand = 1783;
+inline constexpr int HistoryEditChannel = 1784;
+inline constexpr int HistoryMoveChannelUp = 1785;
+inline constexpr int HistoryMoveChannelDown = 1786;
+inline constexpr int HistoryDeleteChannel = 1787;
+inline constexpr int HistoryOpenFile = 1788;
+inline constexpr int HistoryChannelEdits = 1789;
+inline constexpr int HistoryRecover = 1790;
+inline constexpr int OpenBackupCommand = 1791;
+inline constexpr int BackupFailed = 1792;
+inline constexpr int RecoveryFailed = 1793;
+inline constexpr int OfferRecovery = 1794;
+inline constexpr int RecentFileMissing = 1795;
+inline constexpr int HistoryChangeModel = 1796;
+inline constexpr int HistoryImportChannels = 1797;
+inline constexpr int HistoryNew = 1112;              // shipped "New"
+inline constexpr int HistoryRead = 1246;             // shipped "Read data from radio"
+inline constexpr int HistoryOptionalFeatures = 1371; // shipped "Optional Features"
+inline constexpr int HistoryBatchEdit = 1346;        // shipped "Batch ChannelEdit"
+inline constexpr int HistoryMemoryMap = 1690;        // "Memory Map", ours of the memory map
 } // namespace TextId

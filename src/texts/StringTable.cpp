@@ -244,6 +244,27 @@ constexpr StringRow kRows[] = {
     {1778, u"Page %1 of %2"},
     {1779, u"Nothing was printed: %1 could not be opened."},
 
+    // Ours: the safety net (Edit menu, undo steps, backups, recovery, recent
+    // files). %1, %2 are filled in by the program.
+    {1780, u"&Undo %1"},
+    {1781, u"&Redo %1"},
+    {1782, u"&Undo"},
+    {1783, u"&Redo"},
+    {1784, u"Edit channel %1"},
+    {1785, u"Move channel %1 up"},
+    {1786, u"Move channel %1 down"},
+    {1787, u"Delete channel %1"},
+    {1788, u"Open %1"},
+    {1789, u"Channel edits"},
+    {1790, u"Recover unsaved changes"},
+    {1791, u"Open &Backup\u2026"},
+    {1792, u"The automatic backup could not be saved in %1: %2\nThe read or write goes on. This message is shown once per run."},
+    {1793, u"Unsaved changes could not be kept for recovery in %1: %2\nThis message is shown once per run."},
+    {1794, u"Unsaved changes of an earlier session were found (file: %1). Restore them?"},
+    {1795, u"%1 no longer exists and has been removed from the recent files."},
+    {1796, u"Change model"},
+    {1797, u"Import channels"},
+
     // Chinese menu captions
     {2001, u"文件(&F)"},
     {2002, u"新建(&N)"},
@@ -469,6 +490,26 @@ constexpr StringRow kRows[] = {
     {2777, u"机型：%1"},
     {2778, u"第 %1 页，共 %2 页"},
     {2779, u"没有打印：无法打开 %1。"},
+
+    // Ours: the safety net, Chinese rows.
+    {2780, u"撤销 %1(&U)"},
+    {2781, u"重做 %1(&R)"},
+    {2782, u"撤销(&U)"},
+    {2783, u"重做(&R)"},
+    {2784, u"编辑信道 %1"},
+    {2785, u"信道 %1 上移"},
+    {2786, u"信道 %1 下移"},
+    {2787, u"删除信道 %1"},
+    {2788, u"打开 %1"},
+    {2789, u"信道编辑"},
+    {2790, u"恢复未保存的修改"},
+    {2791, u"打开备份(&B)\u2026"},
+    {2792, u"无法在 %1 中保存自动备份：%2\n读写照常进行。此提示每次运行只显示一次。"},
+    {2793, u"无法在 %1 中保存恢复文件：%2\n此提示每次运行只显示一次。"},
+    {2794, u"发现上次运行未保存的修改（文件：%1）。是否恢复？"},
+    {2795, u"%1 已不存在，已从最近使用的文件中删除。"},
+    {2796, u"更改机型"},
+    {2797, u"导入信道"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},

@@ -27,6 +27,7 @@ public:
     std::vector<Message> messages;
     QStringList dialogs; // "open" or "save:<preset>"
     QStringList titles;
+    QStringList opened, written; // files the commands reported
     int refreshes = 0;
 
     Answer ShowMessage(const Message &message) override
@@ -54,6 +55,8 @@ public:
     }
     void RefreshChannel() override { ++refreshes; }
     void SetTitle(const QString &title) override { titles.push_back(title); }
+    void FileOpened(const QString &path) override { opened.push_back(path); }
+    void FileWritten(const QString &path) override { written.push_back(path); }
 
     ~ScriptedUi() override
     {
@@ -322,6 +325,34 @@ TEST_F(FileCommandsTest, SavingOverAReadOnlyFileKeepsItAndTheTitle)
     EXPECT_EQ(ui.messages[0].caption, "ZQ-P3");
     EXPECT_EQ(readAll("/proc/version"), before);
     EXPECT_TRUE(ui.titles.empty());
+}
+
+// The window hears of every file the image was loaded from or written to
+// (it keeps the recent files and knows what is saved), and of nothing else.
+TEST_F(FileCommandsTest, TheWindowHearsOfEveryFileLoadedOrWritten)
+{
+    ui.answers = {Ui::Answer::Cancel, Ui::Answer::Ok};
+    EXPECT_FALSE(commands.FileNew());
+    EXPECT_TRUE(commands.FileNew());
+
+    const QString wrong = path("wrong.dat");
+    writeAll(wrong, "not a data file");
+    const QString good = otherImageFile("good.dat");
+    ui.chosenFiles = {wrong, good};
+    ui.answers = {Ui::Answer::Ok}; // "Incorrect File Type."
+    commands.FileOpen();
+    commands.FileOpen();
+    EXPECT_EQ(ui.opened, QStringList{good});
+    EXPECT_TRUE(ui.written.isEmpty());
+
+    state.RadioImage[1] = 0x01;
+    ui.chosenFiles = {path("copy.dat")};
+    commands.FileSaveAs();
+    state.CurrentFileName = "/proc/version"; // cannot be written
+    ui.answers = {Ui::Answer::Ok};
+    commands.FileSave();
+    EXPECT_EQ(ui.written, QStringList{path("copy.dat")});
+    EXPECT_EQ(ui.opened, QStringList{good});
 }
 
 } // namespace

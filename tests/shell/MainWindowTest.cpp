@@ -6,6 +6,7 @@
 #include "link/PortProbe.h"
 #include "link/SerialPortNames.h"
 #include "shell/MainStatusBar.h"
+#include "model/ChannelCodec.h"
 #include "model/ModelCodes.h"
 #include "shell/frmModel.h"
 #include "texts/StringTable.h"
@@ -421,10 +422,11 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         ProgramState state;
         MDIForm1 &window = Start(state);
         ChannelForm &form = *window.channelForm();
-        // A half-typed receive frequency in channel 1: the editor is still open.
+        // Channel 2 changed in the grid alone, as the batch fill changes it...
+        form.SetTextMatrix(2, 1, QStringLiteral("147"));
+        // ...and a half-typed receive frequency in channel 1: the editor is still open.
         TypeIntoGrid(form, QStringLiteral("146.52"));
         ASSERT_NE(QApplication::focusWidget(), form.grid()) << c.tool << ": no cell editor opened";
-        const MemoryImage before = state.RadioImage;
         if (QLatin1String(c.tool) == QLatin1String("miTestMode")) {
             QTest::mousePress(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
             QTest::mouseRelease(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
@@ -436,10 +438,12 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         Click(c.band, c.tool);
         QApplication::processEvents();
 
-        // The cell editor was committed in every case...
+        // The cell editor was committed in every case, and a committed cell
+        // reaches the image at once (as an undoable step)...
         EXPECT_EQ(form.ReceiveText(1), QStringLiteral("146.52000")) << c.tool;
-        // ...and the image took the grid only where the command stores it.
-        const bool stored = !(state.RadioImage == before);
+        EXPECT_EQ(DecodeChannel(state, 1)[1], QStringLiteral("146.52000")) << c.tool;
+        // ...and the image took the rest of the grid only where the command stores it.
+        const bool stored = DecodeChannel(state, 2)[1] == QStringLiteral("147.00000");
         EXPECT_EQ(stored, c.storesGrid) << c.tool;
         window_.reset();
     }

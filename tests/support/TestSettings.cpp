@@ -1,5 +1,6 @@
 #include "support/TestSettings.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -28,4 +29,6 @@ void isolateSettingsForTests()
     defaultPath() = processDir.path();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, processDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, processDir.path());
+    // The user's data folder (backups, recovery files) as well.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(processDir.filePath(QStringLiteral("data"))));
 }

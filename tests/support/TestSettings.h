@@ -3,7 +3,8 @@
 #include <QTemporaryDir>
 
 // Points every QSettings made in this process at a fresh temporary folder, so
-// no test reads or writes the user's real settings.
+// no test reads or writes the user's real settings. (The user's data folder,
+// XDG_DATA_HOME, is moved for the whole process by isolateSettingsForTests.)
 class TestSettings {
 public:
     TestSettings();
