@@ -58,23 +58,14 @@ bool SafetyNet::RecordStep(const StepDescription &description)
     return added;
 }
 
-bool SafetyNet::Undo()
-{
-    RecordStep({TextId::HistoryChannelEdits, {}});
-    const std::optional<ImageDocument> document = history_.Undo(CurrentDocument());
-    if (!document)
-        return false;
-    Apply(*document);
-    ui_.ReloadImage();
-    KeepRecoveryUpToDate();
-    ui_.SafetyStateChanged();
-    return true;
-}
+bool SafetyNet::Undo() { return Travel(&ImageHistory::Undo); }
 
-bool SafetyNet::Redo()
+bool SafetyNet::Redo() { return Travel(&ImageHistory::Redo); }
+
+bool SafetyNet::Travel(std::optional<ImageDocument> (ImageHistory::*move)(const ImageDocument &))
 {
     RecordStep({TextId::HistoryChannelEdits, {}});
-    const std::optional<ImageDocument> document = history_.Redo(CurrentDocument());
+    const std::optional<ImageDocument> document = (history_.*move)(CurrentDocument());
     if (!document)
         return false;
     Apply(*document);

@@ -90,6 +90,8 @@ public:
     bool HasUnsavedChanges() const;
 
 private:
+    // Undo or Redo: a change not yet recorded becomes a step first.
+    bool Travel(std::optional<ImageDocument> (ImageHistory::*move)(const ImageDocument &));
     ImageDocument CurrentDocument() const;
     void Apply(const ImageDocument &document);
     void MarkSaved();
