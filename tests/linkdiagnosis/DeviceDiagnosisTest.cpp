@@ -1,12 +1,13 @@
 #include "link/LineAnswer.h"
 #include "linkdiagnosis/PortDiagnosis.h"
-#include "support/CliRun.h"
 #include "support/PortHolder.h"
 #include "PseudoTerminal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSerialPort>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

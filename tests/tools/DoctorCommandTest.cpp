@@ -23,9 +23,10 @@ QString Line(const QString &text, const QString &start)
 
 TEST(PortsCommand, ListsANamedDeviceWithItsStateOneLineEach)
 {
+    // Nobody holds the device side (this process keeping it would be "another program" to the tool).
     PseudoTerminal line;
     std::string error;
-    ASSERT_TRUE(line.open(error, PseudoTerminal::DeviceSide::Kept)) << error;
+    ASSERT_TRUE(line.open(error, PseudoTerminal::DeviceSide::Released)) << error;
     const QString path = QString::fromStdString(line.devicePath());
     const CliRun run = RunCli({QStringLiteral("ports"), path, QStringLiteral("/dev/ttyZQP3-not-here")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
