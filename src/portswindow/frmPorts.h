@@ -40,7 +40,6 @@ private:
         QLabel *note = nullptr;
         bool fromEnvironment = false;
     };
-    void fillDevices(Row &row);
     void showState(Row &row);
     int twipsToPixels(int twips) const;
 
