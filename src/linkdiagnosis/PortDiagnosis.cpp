@@ -133,7 +133,7 @@ QList<LinkFinding> DeviceFindings(const DeviceCheck &check, int lang)
     return findings;
 }
 
-QList<LinkFinding> DiagnoseOpenFailure(const QString &path, const SystemPaths &paths, int lang)
+QList<LinkFinding> DiagnoseDeviceTrouble(const QString &path, const SystemPaths &paths, int lang)
 {
     const DeviceCheck check = CheckSerialDevice(path, paths);
     QList<LinkFinding> findings = MissingFindings(check, lang);
@@ -144,11 +144,17 @@ QList<LinkFinding> DiagnoseOpenFailure(const QString &path, const SystemPaths &p
     }
     findings << PermissionFindings(check, lang);
     findings << HolderFindings(check, lang);
-    if (findings.isEmpty())
-        findings << Finding(Kind::DeviceBusy, Severity::Problem,
-                            LoadText(lang, TextId::FindingBusyUnknownHolder).arg(path),
-                            LoadText(lang, TextId::RemedyBusyUnknownHolder));
     findings << GrabberFindings(check, lang, false);
+    return findings;
+}
+
+QList<LinkFinding> DiagnoseOpenFailure(const QString &path, const SystemPaths &paths, int lang)
+{
+    QList<LinkFinding> findings = DiagnoseDeviceTrouble(path, paths, lang);
+    if (!HasProblem(findings))
+        findings.prepend(Finding(Kind::DeviceBusy, Severity::Problem,
+                                 LoadText(lang, TextId::FindingBusyUnknownHolder).arg(path),
+                                 LoadText(lang, TextId::RemedyBusyUnknownHolder)));
     return findings;
 }
 

@@ -30,6 +30,10 @@ QList<LinkFinding> DeviceFindings(const DeviceCheck &check, int languageIndex);
 // user, or one that locks it without a lock file).
 QList<LinkFinding> DiagnoseOpenFailure(const QString &path, const SystemPaths &paths, int languageIndex);
 
+// The same without that guess: what is wrong with a device that failed while
+// it was in use (it vanished, or another program took it).
+QList<LinkFinding> DiagnoseDeviceTrouble(const QString &path, const SystemPaths &paths, int languageIndex);
+
 // The device's state in a few words, for lists: "can open", or "cannot open:"
 // and the first reason.
 QString DeviceStateText(const DeviceCheck &check, int languageIndex);

@@ -32,7 +32,7 @@ QList<LinkFinding> DiagnoseCloneFailure(const CloneSession &session, CloneSessio
                                         const SystemPaths &paths, int lang)
 {
     if (reason == CloneSession::Failure::PortError)
-        return DiagnoseOpenFailure(session.devicePath(), paths, lang);
+        return DiagnoseDeviceTrouble(session.devicePath(), paths, lang);
     return {
         DiagnoseLineAnswer(session.devicePath(), session.failureAnswer(), session.answeredFrames(), lang)};
 }

@@ -13,7 +13,7 @@ LinkFinding DiagnoseLineAnswer(const QString &devicePath, LineAnswer answer, int
                                int languageIndex);
 
 // The findings for a clone session that reported failed(reason): a port that
-// failed is examined as a port that cannot be opened; any other failure by
-// what came back.
+// failed is examined for what is wrong with its device (nothing, when the
+// system shows nothing); any other failure by what came back.
 QList<LinkFinding> DiagnoseCloneFailure(const CloneSession &session, CloneSession::Failure reason,
                                         const SystemPaths &paths, int languageIndex);

@@ -94,8 +94,12 @@ int DoctorCommand(const QStringList &args)
                                 LoadText(0, TextId::FindingCannotOpen).arg(path, probe.openError),
                                 {}};
         // The checks above found no reason: say what an open failure then means.
-        if (!HasProblem(DeviceFindings(check, 0)))
-            findings << DiagnoseOpenFailure(path, paths, 0);
+        if (!HasProblem(DeviceFindings(check, 0))) {
+            for (const LinkFinding &finding : DiagnoseOpenFailure(path, paths, 0)) {
+                if (finding.kind == LinkFinding::Kind::DeviceBusy)
+                    findings << finding;
+            }
+        }
     } else {
         findings << ProbeFindings(path, probe, 0);
     }

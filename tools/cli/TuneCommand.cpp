@@ -157,11 +157,13 @@ int TuneCommand(const QStringList &args)
         // The likely cause where it can be told: a port that cannot be opened
         // or went away, or a radio that sent nothing at all.
         QList<LinkFinding> why;
-        if (failureReason == TuningSession::Failure::OpenError
-            || failureReason == TuningSession::Failure::PortError)
-            why = DiagnoseOpenFailure(SerialDeviceLocation(session.devicePath()), SystemPaths::Real(), 0);
+        const QString device = SerialDeviceLocation(session.devicePath());
+        if (failureReason == TuningSession::Failure::OpenError)
+            why = DiagnoseOpenFailure(device, SystemPaths::Real(), 0);
+        else if (failureReason == TuningSession::Failure::PortError)
+            why = DiagnoseDeviceTrouble(device, SystemPaths::Real(), 0);
         else if (failureReason == TuningSession::Failure::NoAnswer)
-            why = {DiagnoseLineAnswer(SerialDeviceLocation(session.devicePath()), LineAnswer::Nothing, 0, 0)};
+            why = {DiagnoseLineAnswer(device, LineAnswer::Nothing, 0, 0)};
         for (const QString &reason : FindingsText(why, 0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             CliErr() << "zqp3-cli tune: " << reason << Qt::endl;
         return ExitIoError;
