@@ -61,11 +61,9 @@ public:
     QString errorString() const { return errorString_; }
 
     // After failed(): what came back for the frame that failed (nothing, only
-    // its echo, or other bytes), the bytes themselves, and how many frames
-    // the radio had answered in this session before it.
+    // its echo, or other bytes), and how many frames the radio had answered
+    // in this session before it.
     LineAnswer failureAnswer() const { return ClassifyLineAnswer(lastFrame_, lastReceived_); }
-    QByteArray failureFrame() const { return lastFrame_; }
-    QByteArray failureReceived() const { return lastReceived_; }
     int answeredFrames() const { return answered_; }
 
     int Step() const { return step_; }

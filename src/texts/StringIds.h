@@ -316,6 +316,5 @@ inline constexpr int DeviceStateCannotOpen = 1736;
 inline constexpr int DeviceStateMissing = 1737;
 inline constexpr int DeviceStatePermission = 1738;
 inline constexpr int DeviceStateHeldBy = 1739;
-inline constexpr int DeviceStateBusy = 1740;
 inline constexpr int DeviceStateNotCharacterDevice = 1741;
 } // namespace TextId

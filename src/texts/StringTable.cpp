@@ -282,7 +282,6 @@ constexpr StringRow kRows[] = {
     {1737, u"no such device"},
     {1738, u"permission denied (group %1)"},
     {1739, u"in use by %1 (process %2)"},
-    {1740, u"busy"},
     {1741, u"not a character device"},
 
     // Ours: channel lists as CSV and the printout (1750 ... 1779)
@@ -590,7 +589,6 @@ constexpr StringRow kRows[] = {
     {2737, u"设备不存在"},
     {2738, u"无权限（%1 组）"},
     {2739, u"正被 %1 占用（进程 %2）"},
-    {2740, u"忙"},
     {2741, u"不是字符设备"},
 
     // Ours: channel lists as CSV and the printout (2750 ... 2779)
