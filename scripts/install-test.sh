@@ -2,17 +2,19 @@
 # scripts/install-test.sh [--when-enabled] [DEB]
 #
 # Installs the Debian package DEB (default: the one scripts/package.sh builds)
-# into a fresh Debian 12 made by "debootstrap --variant=minbase bookworm" in
-# build-package/chroot (made once, reused afterwards) and checks that
+# into a fresh Debian 12 and checks that
 #   - apt-get install ./zqp3_*.deb pulls its dependencies from the archive;
 #   - the menu entry's command, with --screenshot FILE.png, draws the main
 #     window into a PNG (under xvfb-run, a real X server);
 #   - zqp3-cli --help and man zqp3-cli work;
 #   - apt-get purge zqp3 and apt-get autoremove --purge leave no file behind:
 #     none of the package's files (dpkg -L) remains, and a listing of the
-#     system after removal equals the one before the installation.
-# xvfb, xauth and man-db are installed in the chroot as test tools, before
-# the first listing.
+#     system after removal equals the one before the installation, but for
+#     the few traces the purge of systemd and dbus keeps (listed below).
+# The system is made once by "debootstrap --variant=minbase bookworm" in
+# build-package/chroot, with xvfb, xauth and man-db added as test tools; each
+# run works on a fresh copy of it, build-package/chroot-run, removed again
+# when the test passes (kept for a look when it fails).
 #
 # Needs root (asks sudo otherwise) and the Debian archive on the network
 # (ZQP3_DEBIAN_MIRROR, default http://deb.debian.org/debian). Installs
@@ -57,75 +59,85 @@ fail() {
   exit 1
 }
 
-chroot_dir="$root/build-package/chroot"
+base_dir="$root/build-package/chroot"    # debootstrap and the test tools, made once
+chroot_dir="$root/build-package/chroot-run" # a fresh copy of it for each run
 work="$root/build-package/install-test"
 mirror="${ZQP3_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 mkdir -p "$work"
 
 mounted=()
-cleanup() {
+unmount_all() {
   local i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
   done
   mounted=()
 }
-trap cleanup EXIT
+trap unmount_all EXIT
 trap 'exit 130' INT TERM HUP
 
-mount_in_chroot() { # mount_in_chroot TARGET MOUNT-ARGUMENTS...
-  local target="$chroot_dir$1"
-  shift
-  mountpoint -q "$target" && return 0
-  mkdir -p "$target"
-  mount "$@" "$target"
-  mounted+=("$target")
+# mount_system ROOT: /proc, /sys, /dev and /dev/pts of the host in ROOT,
+# unmounted again by unmount_all (on every exit).
+mount_system() {
+  local target
+  for target in proc sys dev dev/pts; do
+    mountpoint -q "$1/$target" && continue
+    mkdir -p "$1/$target"
+    case $target in
+      proc) mount -t proc proc "$1/$target" ;;
+      sys) mount -t sysfs sysfs "$1/$target" ;;
+      *) mount --bind "/$target" "$1/$target" ;;
+    esac
+    mounted+=("$1/$target")
+  done
+  cp -L /etc/resolv.conf "$1/etc/resolv.conf"
 }
 
-in_chroot() {
-  chroot "$chroot_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+# remove_tree DIR, never through a mount a killed run left (/dev is bound in there).
+remove_tree() {
+  if grep -qF " $1/" /proc/mounts; then
+    fail "something is still mounted under $1; unmount it first"
+  fi
+  rm -rf --one-file-system "$1"
+}
+
+run_in() { # run_in ROOT COMMAND...
+  local dir=$1
+  shift
+  chroot "$dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive "$@"
 }
+in_chroot() { run_in "$chroot_dir" "$@"; }
 
 # The base system, made once. The marker lies beside it, so it is no file of
 # the system under test.
-if [ ! -f "$chroot_dir.ready" ]; then
+if [ ! -f "$base_dir.ready" ]; then
   if ! command -v debootstrap >/dev/null; then
     step "installing debootstrap"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
   fi
-  step "debootstrap --variant=minbase bookworm $chroot_dir"
-  # Never remove through a mount left by a killed run (/dev is bound in there).
-  if grep -qF " $chroot_dir/" /proc/mounts; then
-    fail "something is still mounted under $chroot_dir; unmount it first"
-  fi
-  rm -rf --one-file-system "$chroot_dir"
-  debootstrap --variant=minbase bookworm "$chroot_dir" "$mirror" >"$work/debootstrap.log" 2>&1 \
+  step "debootstrap --variant=minbase bookworm $base_dir"
+  remove_tree "$base_dir"
+  debootstrap --variant=minbase bookworm "$base_dir" "$mirror" >"$work/debootstrap.log" 2>&1 \
     || { tail -n 20 "$work/debootstrap.log"; fail "debootstrap failed, see $work/debootstrap.log"; }
   # No service of a package may start inside the chroot.
-  printf '#!/bin/sh\nexit 101\n' >"$chroot_dir/usr/sbin/policy-rc.d"
-  chmod 755 "$chroot_dir/usr/sbin/policy-rc.d"
-  touch "$chroot_dir.ready"
-else
-  step "reusing $chroot_dir"
+  printf '#!/bin/sh\nexit 101\n' >"$base_dir/usr/sbin/policy-rc.d"
+  chmod 755 "$base_dir/usr/sbin/policy-rc.d"
+  step "test tools in the base system: xvfb xauth man-db"
+  mount_system "$base_dir"
+  run_in "$base_dir" apt-get update -qq
+  run_in "$base_dir" apt-get install -y -qq --no-install-recommends xvfb xauth man-db >"$work/tools.log"
+  run_in "$base_dir" apt-get clean
+  unmount_all
+  touch "$base_dir.ready"
 fi
 
-mount_in_chroot /proc -t proc proc
-mount_in_chroot /sys -t sysfs sysfs
-mount_in_chroot /dev --bind /dev
-mount_in_chroot /dev/pts --bind /dev/pts
-cp -L /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
-
-step "test tools in the chroot: xvfb xauth man-db"
+step "a fresh copy of $base_dir"
+remove_tree "$chroot_dir"
+cp -a "$base_dir" "$chroot_dir"
+mount_system "$chroot_dir"
 in_chroot apt-get update -qq
-in_chroot apt-get install -y -qq --no-install-recommends xvfb xauth man-db >"$work/tools.log"
-# What an earlier, interrupted run may have left.
-status=$(in_chroot dpkg-query -W -f='${Status}' zqp3 2>/dev/null || true)
-if [ -n "$status" ] && [ "${status##* }" != not-installed ]; then
-  in_chroot apt-get purge -y -qq zqp3 >/dev/null
-fi
-in_chroot apt-get autoremove --purge -y -qq >/dev/null
 
 # Every path of the system except the virtual file systems, the caches, logs,
 # apt's lists and the temporary folders, which apt and the programs change
@@ -202,11 +214,28 @@ while IFS= read -r path; do
   fi
 done <"$work/package-files.txt"
 list_system >"$work/after.txt"
-LC_ALL=C comm -13 "$work/before.txt" "$work/after.txt" >"$work/added.txt"
+# Traces Debian's own packages leave after their purge. The package's
+# recommendations pull systemd and dbus into a minimal system (libqt6gui6
+# recommends qt6-gtk-platformtheme, whose GTK brings dconf, dbus-user-session
+# and libpam-systemd); their maintainer scripts create these and their purge
+# keeps them. None is a file of zqp3 (that is checked above, against dpkg -L).
+debian_traces=(
+  /etc/machine-id              # systemd's postinst, systemd-machine-id-setup
+  /etc/mtab                    # systemd-tmpfiles: the link to /proc/self/mounts
+  /etc/shadow- /etc/gshadow-   # backups written when systemd and dbus add their system users
+  /var/lib/dpkg/statoverride /var/lib/dpkg/statoverride-old  # dbus-daemon's launch helper mode
+  /var/lib/private /var/lib/systemd/coredump /var/lib/systemd/pstore /root/.ssh  # systemd-tmpfiles
+)
+printf '%s\n' "${debian_traces[@]}" | LC_ALL=C sort >"$work/debian-traces.txt"
+LC_ALL=C comm -13 "$work/before.txt" "$work/after.txt" >"$work/added-all.txt"
+LC_ALL=C comm -23 "$work/added-all.txt" "$work/debian-traces.txt" >"$work/added.txt"
+LC_ALL=C comm -12 "$work/added-all.txt" "$work/debian-traces.txt" >"$work/added-by-debian.txt"
 LC_ALL=C comm -23 "$work/before.txt" "$work/after.txt" >"$work/removed.txt"
 echo "package files: $(wc -l <"$work/package-files.txt"), left after purge: ${#left[@]}"
 echo "system paths before: $(wc -l <"$work/before.txt"), after: $(wc -l <"$work/after.txt")," \
-  "new: $(wc -l <"$work/added.txt"), gone: $(wc -l <"$work/removed.txt")"
+  "new: $(wc -l <"$work/added.txt"), gone: $(wc -l <"$work/removed.txt")," \
+  "left by the purge of systemd and dbus: $(wc -l <"$work/added-by-debian.txt")"
+sed 's/^/  left by systemd or dbus: /' "$work/added-by-debian.txt"
 if [ ${#left[@]} -gt 0 ]; then
   printf '  left: %s\n' "${left[@]}"
   fail "files of the package are left after purge"
@@ -217,4 +246,6 @@ if [ -s "$work/added.txt" ] || [ -s "$work/removed.txt" ]; then
   fail "install and purge changed the system's files"
 fi
 
-step "PASS: installed, ran, removed without a trace"
+unmount_all
+remove_tree "$chroot_dir"
+step "PASS: installed, ran, and purged with nothing of zqp3 left"
