@@ -21,10 +21,55 @@ using fuzzcheck::require;
 
 namespace {
 
+int64_t units(uint8_t high, uint8_t low, uint8_t steps, int stepUnit)
+{
+    return (int64_t{high} * 256 + low) * 10000 + int64_t{steps & 0x1F} * stepUnit;
+}
+
+bool toneByteBeyondItsKind(const uint8_t *r)
+{
+    const bool decodeBeyondCtcss = r[6] > ToneCtcssByteMax;
+    const bool decodeBeyondDcs = r[6] > ToneDcsByteMax;
+    const bool encodeBeyondCtcss = r[7] > ToneCtcssByteMax;
+    const bool encodeBeyondDcs = r[7] > ToneDcsByteMax;
+    switch (r[9] & 0x07) {
+    case 0: return encodeBeyondCtcss;
+    case 1: return decodeBeyondCtcss || encodeBeyondCtcss;
+    case 2: return encodeBeyondDcs;
+    case 3: return decodeBeyondDcs || encodeBeyondDcs;
+    case 4: return decodeBeyondDcs || encodeBeyondCtcss;
+    case 5: return decodeBeyondCtcss || encodeBeyondDcs;
+    default: return false; // no tone: the bytes are not read
+    }
+}
+
 // Why a record is no channel a radio holds, or nullptr when it may be one.
+// The radios of every model work between 136 and 650 MHz, use the tones of
+// the list and are programmed by this program or from their keypad.
 const char *recordNoRadioHolds(const uint8_t *r)
 {
-    (void)r;
+    if (r[0] == 0xFF)
+        return nullptr; // empty: always stable
+    // A tone byte past the last tone of its kind shows as no tone; a decode
+    // tone then seems to be set without an encode tone, and storing adds the
+    // first CTCSS tone as the radio needs.
+    if (toneByteBeyondItsKind(r))
+        return "a tone byte beyond the tones of its kind";
+    const int stepUnit = (r[9] >> 5) == 0 || (r[9] >> 5) == 2 || (r[9] >> 5) == 4 ? 625 : 500;
+    const int64_t rx = units(r[0], r[1], r[2], stepUnit);
+    const int64_t offset = units(r[3], r[4], r[5], stepUnit);
+    const int direction = r[5] >> 6;
+    const int64_t tx = direction == 0b10 ? rx - offset : direction == 0b01 ? rx + offset : rx;
+    // From 6528 MHz on, the receive frequency's high byte is 0xFF, the mark
+    // of an empty channel.
+    if (rx >= int64_t{0xFF00} * 10000)
+        return "a receive frequency of 6528 MHz or more";
+    // A frequency below 0 shows with a minus sign, which no frequency text holds.
+    if (tx < 0)
+        return "a transmit frequency below 0 MHz";
+    // The offset's 16 bits of 100 kHz end at 6553.5 MHz.
+    if (tx - rx >= int64_t{0x10000} * 10000 || rx - tx >= int64_t{0x10000} * 10000)
+        return "a transmit frequency 6553.6 MHz or more from the receive frequency";
     return nullptr;
 }
 
