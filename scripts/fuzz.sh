@@ -11,7 +11,8 @@
 # TARGET is a folder name under tests/fuzz/corpus (data_file, compressor,
 # channel_record, clone_answers, tuning_answer, channel_csv); all by default.
 # --merge then folds each scratch corpus into the committed one, minimised
-# (libFuzzer's -merge=1): only inputs that add coverage are kept.
+# (libFuzzer's -merge=1 on code edges, without hit counts, so the corpus
+# stays small): only inputs that reach an edge no other input reaches are kept.
 # FUZZ_ARGS adds libFuzzer options, e.g. FUZZ_ARGS=-runs=1000000.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,7 +66,7 @@ for t in "${targets[@]}"; do
   status=0
   "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" \
     "$scratch" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
+  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
   if [ $status -ne 0 ]; then
     tail -n 40 "$log"
     crash=$(grep -o "Test unit written to [^ ]*" "$log" | tail -n 1 | sed 's/Test unit written to //')
@@ -79,7 +80,7 @@ for t in "${targets[@]}"; do
     merged="build-fuzz/merged/$t"
     rm -rf "$merged"
     mkdir -p "$merged"
-    "$fuzzer" -merge=1 "$merged" "tests/fuzz/corpus/$t" "$scratch" >>"$log" 2>&1
+    "$fuzzer" -merge=1 -use_counters=0 "$merged" "tests/fuzz/corpus/$t" "$scratch" >>"$log" 2>&1
     rm -f "tests/fuzz/corpus/$t"/*
     cp "$merged"/* "tests/fuzz/corpus/$t/"
     echo "   corpus: $(ls "tests/fuzz/corpus/$t" | wc -l) files"

@@ -50,21 +50,6 @@ private:
     size_t at_ = 0;
 };
 
-// The channel whose record holds each byte of the image, 0 for none.
-const std::array<uint8_t, MemoryImage::Size> &channelOfByte()
-{
-    static const std::array<uint8_t, MemoryImage::Size> owners = [] {
-        std::array<uint8_t, MemoryImage::Size> table{};
-        for (int n = 1; n <= ProgramState::ChannelMax; ++n) {
-            const int start = ProgramState::ChannelRecordOffset(n);
-            for (int k = 0; k < ChannelRecordSize; ++k)
-                table[static_cast<size_t>(start + k)] = static_cast<uint8_t>(n);
-        }
-        return table;
-    }();
-    return owners;
-}
-
 // What the band filter may have done to one channel record of the working copy.
 void requireFilteredRecord(const uint8_t *sent, const uint8_t *prepared)
 {
@@ -85,18 +70,39 @@ void requireFilteredRecord(const uint8_t *sent, const uint8_t *prepared)
 void checkWorkImage(const CloneTransfer &transfer, const MemoryImage &image)
 {
     const MemoryImage &work = transfer.workImage();
+    require(work[kWorkModeOffset] == image[kWorkModeOffset] || work[kWorkModeOffset] == 0x00,
+            "the work mode is sent as it is, or as VFO");
+    // The working copy with the channels and the work mode put back is the image.
+    MemoryImage rest = work;
     for (int n = 1; n <= ProgramState::ChannelMax; ++n) {
         const int start = ProgramState::ChannelRecordOffset(n);
         requireFilteredRecord(work.data() + start, image.data() + start);
+        std::copy(image.data() + start, image.data() + start + ChannelRecordSize, rest.data() + start);
     }
-    const auto &owners = channelOfByte();
-    for (int offset = 0; offset < MemoryImage::Size; ++offset) {
-        if (owners[static_cast<size_t>(offset)] == 0 && offset != kWorkModeOffset)
-            require(work[offset] == image[offset], "a write sends the image's bytes outside the channels");
-    }
-    require(work[kWorkModeOffset] == image[kWorkModeOffset] || work[kWorkModeOffset] == 0x00,
-            "the work mode is sent as it is, or as VFO");
+    rest[kWorkModeOffset] = image[kWorkModeOffset];
+    require(rest == image, "a write sends the image's bytes outside the channels");
 }
+
+// The grid texts of an image, as the channel editor would show them.
+class GridCopy : public GridTexts {
+public:
+    explicit GridCopy(const MemoryImage &image)
+    {
+        ProgramState state;
+        state.RadioImage = image;
+        const ImageGridTexts grid(state);
+        for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
+            receive_[static_cast<size_t>(row)] = grid.ReceiveText(row);
+            transmit_[static_cast<size_t>(row)] = grid.TransmitText(row);
+        }
+    }
+    QString ReceiveText(int row) const override { return receive_.value(row); }
+    QString TransmitText(int row) const override { return transmit_.value(row); }
+
+private:
+    QStringList receive_ = QStringList(ProgramState::ChannelMax + 1);
+    QStringList transmit_ = QStringList(ProgramState::ChannelMax + 1);
+};
 
 } // namespace
 
@@ -108,11 +114,14 @@ void fuzzCloneAnswers(const uint8_t *data, size_t size)
     const uint8_t setup = input.byte();
     const int direction = setup & 1 ? CloneWrite : CloneRead;
 
-    ProgramState state;
-    state.RadioImage = setup & 2 ? FuzzImageWithChannels() : NewFuzzImage();
-    const MemoryImage original = state.RadioImage;
-    const ImageGridTexts grid(state);
-    CloneTransfer transfer(direction, state.RadioImage, &grid);
+    // The images and their grid texts are made once: decoding 128 rows for
+    // every input would take most of the time.
+    static const MemoryImage images[] = {NewFuzzImage(), FuzzImageWithChannels()};
+    static const GridCopy grids[] = {GridCopy(images[0]), GridCopy(images[1])};
+    const int which = setup & 2 ? 1 : 0;
+    MemoryImage radioImage = images[which];
+    const MemoryImage &original = images[which];
+    CloneTransfer transfer(direction, radioImage, direction == CloneWrite ? &grids[which] : nullptr);
     const QByteArray handshake(DefaultHandshake);
 
     int step = 0;
@@ -127,12 +136,12 @@ void fuzzCloneAnswers(const uint8_t *data, size_t size)
 
         const uint8_t c = input.byte();
         const QByteArray answer = input.bytes(c & 0x80 ? static_cast<size_t>(frame->expectedLength) : c & 0x7F);
-        const MemoryImage imageBefore = state.RadioImage;
-        const MemoryImage workBefore = transfer.workImage();
+        const MemoryImage imageBefore = radioImage;
+        const MemoryImage workBefore = direction == CloneWrite ? transfer.workImage() : MemoryImage();
         const bool accepted = transfer.ApplyCloneAnswer(step, answer);
 
         if (direction == CloneWrite) {
-            require(state.RadioImage == original, "a write never changes the image");
+            require(radioImage == original, "a write never changes the image");
             if (step == 0) {
                 require(accepted, "the handshake reply is always accepted");
                 checkWorkImage(transfer, original);
@@ -140,22 +149,19 @@ void fuzzCloneAnswers(const uint8_t *data, size_t size)
                 require(transfer.workImage() == workBefore, "a write answer never changes the working copy");
             }
         } else if (!accepted) {
-            require(state.RadioImage == imageBefore, "a refused answer never changes the image");
+            require(radioImage == imageBefore, "a refused answer never changes the image");
         } else if (step == 0) {
-            require(state.RadioImage == imageBefore, "the handshake reply changes no byte of the image");
+            require(radioImage == imageBefore, "the handshake reply changes no byte of the image");
         } else {
             const std::optional<CloneRange> range = ReadStepRange(step);
             require(range.has_value(), "an accepted read step fetches a range");
             require(answer.size() == range->length + 1 && static_cast<uint8_t>(answer[0]) == AckByte,
                     "an accepted read answer is 0x06 and the data");
+            MemoryImage expected = imageBefore;
             const int from = range->address - MemoryImage::BaseAddress;
-            for (int k = 0; k < MemoryImage::Size; ++k) {
-                if (k >= from && k < from + range->length)
-                    require(state.RadioImage[k] == static_cast<uint8_t>(answer[1 + k - from]),
-                            "a read answer lands where its step fetches");
-                else
-                    require(state.RadioImage[k] == imageBefore[k], "a read answer changes only its range");
-            }
+            for (int k = 0; k < range->length; ++k)
+                expected[from + k] = static_cast<uint8_t>(answer[1 + k]);
+            require(radioImage == expected, "a read answer changes exactly its range, to its data");
         }
         if (accepted && direction == CloneWrite && step > 0)
             require(answer == QByteArray(1, AckByte), "a write is acknowledged by 0x06 alone");
