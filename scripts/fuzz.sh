@@ -12,7 +12,8 @@
 # channel_record, clone_answers, tuning_answer, channel_csv); all by default.
 # --merge then folds each scratch corpus into the committed one, minimised
 # (libFuzzer's -merge=1 on code edges, without hit counts, so the corpus
-# stays small): only inputs that reach an edge no other input reaches are kept.
+# stays small): inputs with a name of their own (seeds, found inputs) stay,
+# the fuzzer's own only when they reach an edge no other input reaches.
 # FUZZ_ARGS adds libFuzzer options, e.g. FUZZ_ARGS=-runs=1000000.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,9 +78,12 @@ for t in "${targets[@]}"; do
     exit 1
   fi
   if [ $merge -eq 1 ]; then
+    # Inputs with a name of their own (the seeds, found inputs) stay; the
+    # fuzzer's (named by their SHA-1) only while they reach code no other does.
     merged="build-fuzz/merged/$t"
     rm -rf "$merged"
     mkdir -p "$merged"
+    find "tests/fuzz/corpus/$t" -regextype posix-extended -type f ! -regex '.*/[0-9a-f]{40}' -exec cp {} "$merged/" \;
     "$fuzzer" -merge=1 -use_counters=0 "$merged" "tests/fuzz/corpus/$t" "$scratch" >>"$log" 2>&1
     rm -f "tests/fuzz/corpus/$t"/*
     cp "$merged"/* "tests/fuzz/corpus/$t/"

@@ -16,6 +16,8 @@
 #include "model/ToneList.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 using fuzzcheck::require;
 
