@@ -227,7 +227,7 @@ Options:
                          silence    no answer to that frame
                          wrong-ack  first answer byte 0x15 instead of 0x06
                          garbage    random bytes of the answer's length, the
-                                    first never 0x06
+                                    first never 0x06 nor the frame's first byte
                          short      only the first half of the answer
                                     (nothing for a one-byte acknowledgement)
                          echo       from that frame on, every frame received
