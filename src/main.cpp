@@ -42,13 +42,13 @@ void TypeKeys(MDIForm1 &window, QString text)
 // zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
-//                 a language, or miTestMode, the modal Test Mode window, which
-//                 opens last), in the order given.
+//                 a language, or one modal window, miTestMode or miPortDevices,
+//                 which opens last), in the order given.
 //   --memory-map  then opens the memory map (which otherwise only the channel
 //                 editor's hidden maintenance gesture reaches).
 //   --keys        then types TEXT into the channel editor.
 //   --screenshot  after start-up, saves a picture of the main window (of the
-//                 Test Mode window when it is open) to FILE and ends the
+//                 modal window when one is open) to FILE and ends the
 //                 program (used to make the pictures in docs/).
 // Unsaved changes of an earlier session are offered back at start, except
 // when taking a screenshot.
@@ -68,10 +68,11 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
-    const QString modalTool = QStringLiteral("miTestMode");
-    const QStringList showable = {QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
-                                  QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
-                                  QStringLiteral("miEnglish"),        modalTool};
+    const QStringList modalTools = {QStringLiteral("miTestMode"), QStringLiteral("miPortDevices")};
+    const QStringList showable = QStringList{QStringLiteral("miFunctionSet"), QStringLiteral("miBatchEdit"),
+                                             QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
+                                             QStringLiteral("miEnglish")}
+        + modalTools;
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
                                                  "may be given more than once.")
@@ -107,7 +108,7 @@ int main(int argc, char *argv[])
     if (!files.isEmpty())
         window.OpenDataFile(files.constFirst());
     for (const QString &tool : tools) {
-        if (tool != modalTool)
+        if (!modalTools.contains(tool))
             window.ToolClick(tool);
     }
     if (parser.isSet(memoryMap))
@@ -130,7 +131,11 @@ int main(int argc, char *argv[])
         });
     }
     // The modal window runs its own event loop, inside which the picture is taken.
-    if (tools.contains(modalTool))
-        QTimer::singleShot(0, &window, [&window, modalTool] { window.ToolClick(modalTool); });
+    for (const QString &modalTool : modalTools) {
+        if (tools.contains(modalTool)) {
+            QTimer::singleShot(0, &window, [&window, modalTool] { window.ToolClick(modalTool); });
+            break;
+        }
+    }
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "clonewindow/frmClone.h"
 
 #include "link/HandshakeSetting.h"
+#include "linkdiagnosis/PortDiagnosis.h"
+#include "linkdiagnosis/SessionDiagnosis.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 #include "settings/SettingsStore.h"
@@ -152,7 +154,13 @@ void frmClone::CmdBegin_Click()
     CmdBegin->setEnabled(false);
     Text1->clear();
     if (!session_->Begin()) {
-        QMessageBox::warning(this, QStringLiteral("ZQ-P3"), session_->errorString());
+        // The port's own complaint, then what the system tells about why.
+        const QString why = FindingsText(
+            DiagnoseOpenFailure(session_->devicePath(), SystemPaths::Real(), state_.LanguageIndex),
+            state_.LanguageIndex);
+        QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
+                             why.isEmpty() ? session_->errorString()
+                                           : session_->errorString() + QStringLiteral("\n\n") + why);
         CmdBegin->setEnabled(true);
     }
 }
@@ -179,7 +187,7 @@ void frmClone::onCompleted()
         accept();
 }
 
-void frmClone::onFailed(CloneSession::Failure, const QString &message)
+void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
 {
     CmdBegin->setEnabled(true);
     if (session_->diagnosticMode())
@@ -188,7 +196,11 @@ void frmClone::onFailed(CloneSession::Failure, const QString &message)
                          state_.LoadText(TextId::CheckConnection), QMessageBox::Retry | QMessageBox::Cancel,
                          this);
     question.setDefaultButton(QMessageBox::Retry);
-    question.setInformativeText(message);
+    // What failed, then its likely cause and the remedy.
+    const QString why =
+        FindingsText(DiagnoseCloneFailure(*session_, reason, SystemPaths::Real(), state_.LanguageIndex),
+                     state_.LanguageIndex);
+    question.setInformativeText(why.isEmpty() ? message : message + QStringLiteral("\n\n") + why);
     if (question.exec() == QMessageBox::Retry) {
         prgPercent->setValue(0);
         setPercentText(0, session_->progressMaximum());

@@ -58,6 +58,9 @@ void CloneSession::startAtHandshake()
     aborted_ = false;
     running_ = true;
     progress_ = 0;
+    answered_ = 0;
+    lastFrame_.clear();
+    lastReceived_.clear();
     clearDiagnosticLog();
     emit progressChanged(progress_, progressMaximum());
     tmrSend.start(SendDelayMs);
@@ -142,6 +145,8 @@ void CloneSession::onSendTick()
         return;
     }
     expectedLength_ = frame->expectedLength;
+    lastFrame_ = frame->bytes;
+    lastReceived_.clear();
     if (!line_.send(frame->bytes)) {
         if (!line_.isBroken())
             failExchange(Failure::PortError, line_.errorString());
@@ -170,6 +175,7 @@ void CloneSession::onReadyRead()
         return;
     }
     const QByteArray &received = wait.received;
+    lastReceived_ = received;
     if (diagnosticMode_)
         logBytes(QStringLiteral("RADIO: "), received);
     if (!wait.complete) {
@@ -184,6 +190,7 @@ void CloneSession::onReadyRead()
                          .arg(static_cast<uint8_t>(answer.at(0)), 2, 16, QLatin1Char('0')));
         return;
     }
+    ++answered_;
     if (step_ > 0) {
         ++progress_;
         emit progressChanged(progress_, progressMaximum());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CloneFrames.h"
+#include "link/LineAnswer.h"
 #include "link/RadioLine.h"
 
 #include <QObject>
@@ -59,6 +60,12 @@ public:
 
     QString errorString() const { return errorString_; }
 
+    // After failed(): what came back for the frame that failed (nothing, only
+    // its echo, or other bytes), and how many frames the radio had answered
+    // in this session before it.
+    LineAnswer failureAnswer() const { return ClassifyLineAnswer(lastFrame_, lastReceived_); }
+    int answeredFrames() const { return answered_; }
+
     int Step() const { return step_; }
     int LastStep() const { return transfer_.lastStep(); }
     int ExpectedLength() const { return expectedLength_; }
@@ -113,6 +120,9 @@ private:
     int step_ = 0;
     int expectedLength_ = 0;
     int progress_ = 0;
+    int answered_ = 0;        // frames answered and accepted in this session
+    QByteArray lastFrame_;    // the frame sent last
+    QByteArray lastReceived_; // what came back for it
     bool finished_ = false;
     bool aborted_ = false;
     bool running_ = false; // between Begin/Retry and the end of the session

@@ -71,6 +71,19 @@ void RadioLine::waitUntilWritten(int ms)
         port_.waitForBytesWritten(ms);
 }
 
+bool RadioLine::waitForBytes(int ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (port_.isOpen() && !broken_ && port_.bytesAvailable() == 0) {
+        const qint64 remaining = ms - elapsed.elapsed();
+        if (remaining <= 0)
+            break;
+        port_.waitForReadyRead(static_cast<int>(remaining));
+    }
+    return port_.isOpen() && port_.bytesAvailable() > 0;
+}
+
 RadioLine::Answer RadioLine::awaitAnswer(int expectedLength)
 {
     Answer answer;

@@ -48,6 +48,8 @@ public:
     bool send(const QByteArray &frame);
     // Blocks until the bytes handed to the port have gone out, at most ms.
     void waitUntilWritten(int ms);
+    // Blocks until at least one byte is waiting, at most ms; false when none came.
+    bool waitForBytes(int ms);
 
     struct Answer {
         QByteArray received; // every byte read, the echo of the frame included

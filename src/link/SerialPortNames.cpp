@@ -10,13 +10,35 @@ QString SerialPortDevice(int portNumber, const QSettings &settings)
 {
     if (portNumber < 1 || portNumber > SerialPortCount)
         return {};
-    const QString fromEnvironment =
-        qEnvironmentVariable(qPrintable(QStringLiteral("ZQP3_COM%1").arg(portNumber)));
+    const QString fromEnvironment = SerialPortFromEnvironment(portNumber);
     if (!fromEnvironment.isEmpty())
         return SerialDeviceLocation(fromEnvironment);
-    const QString fromSettings = settings.value(QStringLiteral("Ports/COM%1").arg(portNumber)).toString();
+    const QString fromSettings = settings.value(SerialPortSettingName(portNumber)).toString();
     if (!fromSettings.isEmpty())
         return SerialDeviceLocation(fromSettings);
+    return DefaultSerialPortDevice(portNumber);
+}
+
+QString SerialPortEnvironmentName(int portNumber) { return QStringLiteral("ZQP3_COM%1").arg(portNumber); }
+
+QString SerialPortFromEnvironment(int portNumber)
+{
+    return qEnvironmentVariable(qPrintable(SerialPortEnvironmentName(portNumber)));
+}
+
+QString SerialPortSettingName(int portNumber) { return QStringLiteral("Ports/COM%1").arg(portNumber); }
+
+void StoreSerialPortDevice(int portNumber, const QString &device, QSettings &settings)
+{
+    if (device.trimmed().isEmpty())
+        settings.remove(SerialPortSettingName(portNumber));
+    else
+        settings.setValue(SerialPortSettingName(portNumber), device.trimmed());
+    settings.sync();
+}
+
+QString DefaultSerialPortDevice(int portNumber)
+{
     return QStringLiteral("/dev/ttyUSB%1").arg(portNumber - 1);
 }
 

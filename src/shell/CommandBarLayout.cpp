@@ -54,6 +54,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miClone", "miWrite", K::Command, T::WriteToRadio, 0, nullptr, I::Write},
 
         {"miSetup", "miCommunicationPort", K::DropDown, T::CommunicationPort},
+        {"miSetup", "miPortDevices", K::Command, T::PortDevicesCommand},
         {"miSetup", "miLanguage", K::DropDown, T::LanguageSetup},
         {"miSetup", "miSeparator", K::Separator},
         {"miSetup", "miTestMode", K::Command, T::TestModeCommand},

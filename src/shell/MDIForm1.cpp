@@ -6,6 +6,7 @@
 #include "history/DataFolder.h"
 #include "link/PortProbe.h"
 #include "clonewindow/frmClone.h"
+#include "portswindow/frmPorts.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
 #include "printout/PrintChannelList.h"
@@ -184,6 +185,7 @@ void MDIForm1::BuildCommandTable()
         commands_.insert(QStringLiteral("miPort%1").arg(port),
                          Command{false, [this, port] { SelectPort(port); }});
     }
+    add("miPortDevices", false, [this] { ShowPortDevices(); });
     add("miBatchEdit", false, [this] { ToggleBatchEdit(); });
     add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
     add("miCH-Information", false, [this] { ToggleChannelForm(); });
@@ -348,6 +350,20 @@ void MDIForm1::ShowTestMode()
 {
     frmTestMode dialog(state_, SerialPortDevice(state_.ComPortNumber), this);
     dialog.exec();
+}
+
+void MDIForm1::ShowPortDevices()
+{
+    frmPorts dialog(state_.LanguageIndex, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The choices take effect at once: every port is probed again on the
+    // device it now stands for, and the port panel follows.
+    for (int port = 1; port <= SerialPortCount; ++port) {
+        bar_->SetEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port),
+                         CheckPort(port));
+    }
+    statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber));
 }
 
 void MDIForm1::ShowModel()

@@ -100,6 +100,7 @@ private:
     void ShowClone(int direction);
     void ShowModel();
     void ShowTestMode();
+    void ShowPortDevices();
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();

@@ -1,3 +1,4 @@
+#include "linkdiagnosis/PortDiagnosis.h"
 #include "testmodewindow/frmTestMode.h"
 
 #include "link/HandshakeSetting.h"
@@ -444,7 +445,12 @@ void frmTestMode::OnFailed(TuningSession::Failure reason, const QString &message
     // that cannot be opened is reported, with the system's text.
     if (reason != TuningSession::Failure::OpenError)
         return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ZQ-P3"), message, QMessageBox::Ok, this);
+    // Then what the system tells about why.
+    const QString why =
+        FindingsText(DiagnoseOpenFailure(session_.devicePath(), SystemPaths::Real(), state_.LanguageIndex),
+                     state_.LanguageIndex);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ZQ-P3"),
+                    why.isEmpty() ? message : message + QStringLiteral("\n\n") + why, QMessageBox::Ok, this);
     box.exec();
 }
 

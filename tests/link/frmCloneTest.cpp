@@ -561,7 +561,12 @@ TEST(frmClone, FailureDetailsWarningsAndHintsFollowTheLanguage)
     answerer.watch(dialog);
     EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
     ASSERT_GE(answerer.seen.size(), 1);
-    EXPECT_EQ(answerer.seen[0].informative, QStringLiteral("800 毫秒内 握手（第 0 步） 无应答"))
+    // The session's reason, then the likely cause and what to do.
+    EXPECT_EQ(answerer.seen[0].informative,
+              QStringLiteral("800 毫秒内 握手（第 0 步） 无应答\n\n可能的原因：%1 "
+                             "上没有任何应答：对讲机没有响应。\n处理方法：请检查编程线是否"
+                             "完全插入对讲机的插孔，对讲机是否已开机并处于编程状态，然后重试。")
+                  .arg(sim.devicePath()))
         << answerer.seen[0].informative.toStdString();
 
     // A device another port holds is refused with the permission hint.

@@ -58,6 +58,7 @@ const CaptionRow kCaptions[] = {
     {"miClone", "miWrite", 1022},
     {"miSetup", "miCommunicationPort", 1028},
     {"miSetup", "miLanguage", 1029},
+    {"miSetup", "miPortDevices", 1600},
     {"miHelp", "miAbout", 1043},
     {"miLanguage", "miChinese", 1182},
     {"miLanguage", "miEnglish", 1181},
@@ -417,6 +418,7 @@ TEST_F(MainWindowFixture, DispatcherCommitsTheCellAndStoresTheGridExactlyForMark
         {"miProgram", "miFunctionSet", true, false},
         {"miProgram", "miBatchEdit", true, false},
         {"miSetup", "miTestMode", false, true},
+        {"miSetup", "miPortDevices", false, true},
     };
     for (const DispatchCase &c : cases) {
         ProgramState state;

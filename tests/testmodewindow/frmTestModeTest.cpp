@@ -446,6 +446,9 @@ TEST_F(TestModeWindow, APortThatCannotBeOpenedShowsTheSystemsText)
     QTest::mouseClick(Left(), Qt::LeftButton);
     EXPECT_EQ(caption, "ZQ-P3");
     EXPECT_TRUE(text.startsWith("cannot open /dev/zqp3-no-such-device: ")) << text.toStdString();
+    // Then the likely cause and what to do.
+    EXPECT_TRUE(text.contains("\n\nLikely cause: There is no device /dev/zqp3-no-such-device.\nWhat to do: "))
+        << text.toStdString();
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     ExpectIdle();
 }

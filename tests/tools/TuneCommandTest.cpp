@@ -180,5 +180,9 @@ TEST(TuneCommand, APortThatCannotBeOpenedEndsWithExit3)
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_TRUE(run.err.startsWith("zqp3-cli tune: cannot open /dev/zqp3-no-such-device: "))
         << run.err.toStdString();
+    // Then the likely cause and what to do.
+    EXPECT_TRUE(run.err.contains("\nzqp3-cli tune: Likely cause: There is no device /dev/zqp3-no-such-device.\n"
+                                 "zqp3-cli tune: What to do: "))
+        << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 }

@@ -3,6 +3,8 @@
 #include "link/CloneRunner.h"
 #include "link/HandshakeSetting.h"
 #include "link/SerialPortNames.h"
+#include "linkdiagnosis/LinkFinding.h"
+#include "linkdiagnosis/SessionDiagnosis.h"
 
 #include <QTextStream>
 
@@ -92,5 +94,10 @@ bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line,
     if (result.attempts > 1)
         err << " (after " << result.attempts << " attempts)";
     err << Qt::endl;
+    // Then the likely cause and what to do, one line each.
+    const QString why =
+        FindingsText(DiagnoseCloneFailure(session, result.failure, SystemPaths::Real(), 0), 0);
+    for (const QString &reason : why.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        err << "zqp3-cli " << verb << ": " << reason << Qt::endl;
     return false;
 }

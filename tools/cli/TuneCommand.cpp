@@ -2,6 +2,9 @@
 #include "CliSupport.h"
 
 #include "link/HandshakeSetting.h"
+#include "link/SerialPortNames.h"
+#include "linkdiagnosis/PortDiagnosis.h"
+#include "linkdiagnosis/SessionDiagnosis.h"
 #include "testmode/TuningFrames.h"
 #include "testmode/TuningSession.h"
 
@@ -137,8 +140,12 @@ int TuneCommand(const QStringList &args)
     session.setNarrow(line.narrow);
 
     QString failure;
+    TuningSession::Failure failureReason = TuningSession::Failure::NoAnswer;
     QObject::connect(&session, &TuningSession::failed,
-                     [&](TuningSession::Failure, const QString &message) { failure = message; });
+                     [&](TuningSession::Failure reason, const QString &message) {
+                         failure = message;
+                         failureReason = reason;
+                     });
     // After a failed read the radio is at most in its test state at the value
     // it holds; later, it may be running at a value that is not stored.
     const auto reportFailure = [&](bool valueWasRead) {
@@ -147,6 +154,18 @@ int TuneCommand(const QStringList &args)
             CliErr() << " (the radio may still be in its test state: run the command again, "
                         "or switch the radio off and on)";
         CliErr() << Qt::endl;
+        // The likely cause where it can be told: a port that cannot be opened
+        // or went away, or a radio that sent nothing at all.
+        QList<LinkFinding> why;
+        const QString device = SerialDeviceLocation(session.devicePath());
+        if (failureReason == TuningSession::Failure::OpenError)
+            why = DiagnoseOpenFailure(device, SystemPaths::Real(), 0);
+        else if (failureReason == TuningSession::Failure::PortError)
+            why = DiagnoseDeviceTrouble(device, SystemPaths::Real(), 0);
+        else if (failureReason == TuningSession::Failure::NoAnswer)
+            why = {DiagnoseLineAnswer(device, LineAnswer::Nothing, 0, 0)};
+        for (const QString &reason : FindingsText(why, 0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            CliErr() << "zqp3-cli tune: " << reason << Qt::endl;
         return ExitIoError;
     };
 

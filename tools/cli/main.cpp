@@ -20,7 +20,9 @@
     COMMAND(set-options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features")     \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file")     \
     COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")     \
-    COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")
+    COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")    \
+    COMMAND(ports, PortsCommand, "[DEVICE...]", "the serial devices and whether they can be opened")     \
+    COMMAND(doctor, DoctorCommand, "--port DEVICE", "check a serial device and the radio behind it")
 // clang-format on
 
 #define ZQP3_DECLARE_COMMAND(name, function, arguments, summary) int function(const QStringList &args);
@@ -48,7 +50,8 @@ QString toolUsage()
                     .arg(QLatin1String(command.arguments), -36)
                     .arg(QLatin1String(command.summary));
     text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file\n"
-                           "(or channel list), 3 any other error (file access, serial port, radio link).\n");
+                           "(or channel list), 3 any other error (file access, serial port, radio link);\n"
+                           "doctor: 0 the radio answered, 1 it did not.\n");
     return text;
 }
 

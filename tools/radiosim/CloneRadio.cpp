@@ -211,7 +211,7 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
 
     const int frameNumber = frame_++;
     std::string note;
-    applyFaults(frameNumber, action, note);
+    applyFaults(frameNumber, frame.empty() ? 0 : frame.front(), action, note);
     if (echoActive_)
         action.echo = frame;
     log_("session " + std::to_string(session_) + " frame " + std::to_string(frameNumber) + ": " + description
@@ -231,7 +231,7 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
     actions.push_back(std::move(action));
 }
 
-void CloneRadio::applyFaults(int frame, Action &action, std::string &note)
+void CloneRadio::applyFaults(int frame, std::uint8_t frameStart, Action &action, std::string &note)
 {
     bool answerFaultDone = false;
     for (std::size_t i = 0; i < options_.faults.size(); ++i) {
@@ -261,8 +261,11 @@ void CloneRadio::applyFaults(int frame, Action &action, std::string &note)
             std::uniform_int_distribution<int> byte(0, 255);
             for (auto &b : action.answer)
                 b = static_cast<std::uint8_t>(byte(random_));
-            if (!action.answer.empty() && action.answer.front() == Ack)
-                action.answer.front() = static_cast<std::uint8_t>(Ack + 1 + byte(random_) % (0xFF - Ack));
+            // The first byte is never the acknowledgement, nor the first byte
+            // of the frame (the application would take it for an echo arriving).
+            while (!action.answer.empty()
+                   && (action.answer.front() == Ack || action.answer.front() == frameStart))
+                action.answer.front() = static_cast<std::uint8_t>(byte(random_));
             break;
         }
         case FaultKind::Short: action.answer.resize(action.answer.size() / 2); break;

@@ -61,7 +61,7 @@ private:
     std::vector<Action> parse(Clock::time_point now);
     ParseResult tryFrame(FrameKind &kind, std::size_t &length) const;
     void handleFrame(FrameKind kind, std::size_t length, std::vector<Action> &actions);
-    void applyFaults(int frame, Action &action, std::string &note);
+    void applyFaults(int frame, std::uint8_t frameStart, Action &action, std::string &note);
     Action endSession(const std::string &reason);
 
     Memory &memory_;

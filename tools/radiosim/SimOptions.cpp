@@ -115,6 +115,14 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
             options.help = true;
         } else if (arg == "--pace") {
             options.pace = true;
+        } else if (arg == "--silent" || arg == "--echo" || arg == "--garbage") {
+            if (options.lineMode != LineMode::Radio) {
+                error = "only one of --silent, --echo and --garbage can be given";
+                return std::nullopt;
+            }
+            options.lineMode = arg == "--silent" ? LineMode::Silent
+                : arg == "--echo"                ? LineMode::Echo
+                                                 : LineMode::Garbage;
         } else if (arg == "--memory") {
             if (!value(options.memoryFile))
                 return std::nullopt;
@@ -219,7 +227,7 @@ Options:
                          silence    no answer to that frame
                          wrong-ack  first answer byte 0x15 instead of 0x06
                          garbage    random bytes of the answer's length, the
-                                    first never 0x06
+                                    first never 0x06 nor the frame's first byte
                          short      only the first half of the answer
                                     (nothing for a one-byte acknowledgement)
                          echo       from that frame on, every frame received
@@ -229,6 +237,18 @@ Options:
                        reaches the frame, so a retried session succeeds.
                        The option may be repeated. A write frame's data is
                        stored whatever the fault does to its answer.
+  --silent             no radio on the line: everything sent is read and
+                       nothing ever comes back (a cable with the radio off
+                       or not plugged in)
+  --echo               no radio on the line: every byte received is sent
+                       straight back and nothing else (a cable that loops
+                       back, or echoes without a radio behind it)
+  --garbage            no radio on the line: every frame is answered with
+                       as many bytes that are neither its echo nor a valid
+                       answer (another device, or a line at another speed)
+                       Only one of --silent, --echo and --garbage is taken;
+                       with any of them the other options about the radio
+                       do not matter.
   --help               show this text
 
 Exit status: 0 when ended by a signal or a close fault, 1 for a usage error,

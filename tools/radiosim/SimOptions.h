@@ -15,6 +15,14 @@ struct FaultSpec {
     bool once = false; // only in the first session that reaches `frame`
 };
 
+// What is on the line: the radio, or a line that fails as real ones do.
+enum class LineMode {
+    Radio,   // the simulated radio
+    Silent,  // reads everything, answers nothing (a cable without a radio that echoes nothing)
+    Echo,    // sends back exactly what it receives (a cable looping back, no radio)
+    Garbage, // answers with bytes that are neither the echo nor a valid answer
+};
+
 struct SimOptions {
     std::string memoryFile;       // empty: every byte 0xFF
     std::string dumpFile;         // empty: no dump
@@ -24,6 +32,7 @@ struct SimOptions {
     std::string replyId = "ZQP3-SIMULATED"; // bytes 1 to 14 of the handshake reply
     bool pace = false;                      // 2400 baud 8N2 timing
     std::vector<FaultSpec> faults;
+    LineMode lineMode = LineMode::Radio;
     bool help = false;
 };
 

@@ -115,6 +115,10 @@ public:
                     // The bytes came at once; on the real line the last of them
                     // arrives only after the line time of all of them.
                     lineFreeAt = std::max(lineFreeAt, now) + static_cast<long>(got) * ByteTime;
+                    if (options_.lineMode != LineMode::Radio) {
+                        failingLine(buffer, static_cast<std::size_t>(got), lineFreeAt);
+                        continue;
+                    }
                     if (!perform(radio_.receive(buffer, static_cast<std::size_t>(got), now), lineFreeAt))
                         return;
                     continue;
@@ -142,6 +146,33 @@ public:
     }
 
 private:
+    // --silent, --echo, --garbage: a line without the radio behind it.
+    void failingLine(const std::uint8_t *data, std::size_t size, Clock::time_point lineFreeAt)
+    {
+        const std::string count = std::to_string(size) + " byte(s)";
+        switch (options_.lineMode) {
+        case LineMode::Radio: return;
+        case LineMode::Silent: log("silent line: took " + count + ", answered nothing"); return;
+        case LineMode::Echo:
+            send(std::vector<std::uint8_t>(data, data + size), lineFreeAt);
+            log("echo line: sent back " + count);
+            return;
+        case LineMode::Garbage: {
+            // Each byte differs from the one received in its place, so the
+            // answer is never the echo, and none is the acknowledgement 0x06.
+            std::vector<std::uint8_t> garbage(data, data + size);
+            for (auto &byte : garbage) {
+                byte ^= 0xA5;
+                if (byte == 0x06)
+                    byte = 0xF9;
+            }
+            send(garbage, lineFreeAt);
+            log("garbage line: took " + count + ", answered as many other bytes");
+            return;
+        }
+        }
+    }
+
     // Carries out what the radio decided; false when the line is closed for good.
     bool perform(const std::vector<CloneRadio::Action> &actions, Clock::time_point lineFreeAt)
     {
@@ -236,9 +267,15 @@ int main(int argc, char **argv)
 
     const std::string priority = options->pace ? raiseSchedulingPriority() : std::string();
     Simulator simulator(*options, memory, line);
-    simulator.log("radio on " + line.devicePath() + ", band " + std::to_string(options->bandLow) + "-"
-                  + std::to_string(options->bandHigh) + ", handshake " + options->handshake
-                  + (options->pace ? ", paced at 2400 baud 8N2 (" + priority + ")" : ""));
+    if (options->lineMode != LineMode::Radio)
+        simulator.log(std::string(options->lineMode == LineMode::Silent     ? "silent"
+                                      : options->lineMode == LineMode::Echo ? "echo"
+                                                                            : "garbage")
+                      + " line on " + line.devicePath() + ", no radio");
+    else
+        simulator.log("radio on " + line.devicePath() + ", band " + std::to_string(options->bandLow) + "-"
+                      + std::to_string(options->bandHigh) + ", handshake " + options->handshake
+                      + (options->pace ? ", paced at 2400 baud 8N2 (" + priority + ")" : ""));
     simulator.run();
     return 0;
 }

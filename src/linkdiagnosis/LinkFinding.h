@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One thing the link diagnosis found out about a serial device or a failed
+// session: what it is (kind), how much it matters, the cause in a sentence
+// and, for anything that is not fine, what to do about it. The texts come
+// from the string table in the language the diagnosis was made in.
+struct LinkFinding {
+    enum class Kind {
+        DeviceExists,
+        AccessOk,
+        NotHeld,
+        NoGrabber,
+        RadioAnswered,
+        DeviceMissing,
+        NotCharacterDevice,
+        PermissionDenied,
+        DeviceBusy,
+        GrabberRunning,
+        GrabberInstalled,
+        CannotOpen,
+        RadioSilent,
+        EchoOnly,
+        Garbage,
+    };
+    enum class Severity { Ok, Warning, Problem };
+
+    Kind kind = Kind::DeviceExists;
+    Severity severity = Severity::Ok;
+    QString cause;
+    QString remedy; // empty for findings that are fine
+};
+
+// The findings as the window and the command line show them after a
+// message: "Likely cause: ..." and "What to do: ..." lines, fine ones left out.
+QString FindingsText(const QList<LinkFinding> &findings, int languageIndex);
+
+// True when any finding is a problem.
+bool HasProblem(const QList<LinkFinding> &findings);

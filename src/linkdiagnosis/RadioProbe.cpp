@@ -1,0 +1,90 @@
+#include "linkdiagnosis/RadioProbe.h"
+
+#include "link/Handshake.h"
+#include "link/LineAnswer.h"
+#include "link/RadioLine.h"
+#include "linkdiagnosis/SessionDiagnosis.h"
+#include "model/MemoryImage.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
+
+namespace {
+
+struct Exchange {
+    QByteArray sent;
+    RadioLine::Answer answer;
+};
+
+Exchange SendAndWait(RadioLine &line, const CloneFrame &frame)
+{
+    Exchange exchange{frame.bytes, {}};
+    if (!line.send(frame.bytes))
+        return exchange;
+    if (line.waitForBytes(RadioProbeAnswerMs))
+        exchange.answer = line.awaitAnswer(frame.expectedLength);
+    return exchange;
+}
+
+RadioProbeResult::Outcome OutcomeOf(const Exchange &exchange)
+{
+    switch (ClassifyLineAnswer(exchange.sent, exchange.answer.received)) {
+    case LineAnswer::Nothing: return RadioProbeResult::Outcome::Silent;
+    case LineAnswer::EchoOnly: return RadioProbeResult::Outcome::EchoOnly;
+    case LineAnswer::OtherBytes: break;
+    }
+    return RadioProbeResult::Outcome::Garbage;
+}
+
+} // namespace
+
+RadioProbeResult ProbeRadio(const QString &devicePath, const QByteArray &handshake, int languageIndex)
+{
+    RadioProbeResult result;
+    RadioLine line;
+    line.setLanguageIndex(languageIndex);
+    if (!line.open(devicePath)) {
+        result.openError = line.errorString();
+        return result;
+    }
+    MemoryImage scratch;
+    const auto hello = BuildCloneFrame(CloneRead, 0, scratch, handshake);
+    const Exchange first = SendAndWait(line, *hello);
+    result.received = first.answer.received;
+    result.outcome = OutcomeOf(first);
+    if (result.outcome == RadioProbeResult::Outcome::Garbage && first.answer.complete) {
+        // A reply of the right length; a radio also answers a read with 0x06 and its data.
+        const QByteArray reply = first.answer.received.right(hello->expectedLength);
+        const auto read = BuildCloneFrame(CloneRead, 1, scratch, handshake);
+        const Exchange second = SendAndWait(line, *read);
+        result.received = second.answer.received;
+        if (second.answer.complete
+            && ApplyCloneAnswer(CloneRead, 1, second.answer.received.right(read->expectedLength), scratch)) {
+            result.outcome = RadioProbeResult::Outcome::Radio;
+            result.band = BandFromHandshakeReply(reply);
+        }
+    }
+    if (line.send(QByteArray(CloneEndWord)))
+        line.waitUntilWritten(RadioProbeAnswerMs);
+    line.close();
+    return result;
+}
+
+QList<LinkFinding> ProbeFindings(const QString &devicePath, const RadioProbeResult &result, int lang)
+{
+    using Outcome = RadioProbeResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::CannotOpen: return {};
+    case Outcome::Radio:
+        return {LinkFinding{LinkFinding::Kind::RadioAnswered,
+                            LinkFinding::Severity::Ok,
+                            LoadText(lang, TextId::FindingRadioAnswered)
+                                .arg(devicePath)
+                                .arg(result.band.low / 10.0, 0, 'f', 1)
+                                .arg(result.band.high / 10.0, 0, 'f', 1),
+                            {}}};
+    case Outcome::Silent: return {DiagnoseLineAnswer(devicePath, LineAnswer::Nothing, 0, lang)};
+    case Outcome::EchoOnly: return {DiagnoseLineAnswer(devicePath, LineAnswer::EchoOnly, 0, lang)};
+    case Outcome::Garbage: break;
+    }
+    return {DiagnoseLineAnswer(devicePath, LineAnswer::OtherBytes, 0, lang)};
+}
