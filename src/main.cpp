@@ -54,10 +54,6 @@ void TypeKeys(MDIForm1 &window, QString text)
 // when taking a screenshot.
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZQ-P3"));
-    QApplication::setWindowIcon(ProgramIcon());
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ZQ-P3 programming software"));
     parser.addHelpOption();
@@ -89,6 +85,25 @@ int main(int argc, char *argv[])
     parser.addOption(keys);
     parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
                                  QStringLiteral("[datafile]"));
+
+    // Help and mistyped options are answered before the windowing system is
+    // opened, so they also work in a terminal without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "zqp3: %s\n", qPrintable(parser.errorText()));
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        QCoreApplication core(argc, argv);
+        parser.process(core); // prints the help and ends the program
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZQ-P3"));
+    QApplication::setWindowIcon(ProgramIcon());
     parser.process(app);
     const QStringList tools = parser.values(show);
     for (const QString &tool : tools) {

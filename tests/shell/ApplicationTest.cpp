@@ -48,6 +48,32 @@ TEST(Application, OpensTheNamedFileAndTakesAScreenshot)
     EXPECT_EQ(stored.value(QStringLiteral("Model")).toString(), QStringLiteral("243"));
 }
 
+// In a terminal without a display (an SSH login, a freshly installed package
+// tried from a console), --help and a mistyped option are still answered
+// instead of the program aborting for want of a windowing system.
+TEST(Application, AnswersHelpAndBadOptionsWithoutADisplay)
+{
+    struct Case {
+        QString argument;
+        int exitCode;
+        const char *expected; // in the output of the case
+    };
+    for (const Case &c : {Case{QStringLiteral("--help"), 0, "--screenshot"},
+                          Case{QStringLiteral("--no-such-option"), 1, "no-such-option"}}) {
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        app.setProcessEnvironment(environment);
+        app.start(QStringLiteral(ZQP3_APP_PATH), {c.argument});
+        ASSERT_TRUE(app.waitForFinished(20000)) << qPrintable(c.argument);
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << qPrintable(c.argument);
+        EXPECT_EQ(app.exitCode(), c.exitCode) << qPrintable(c.argument);
+        const QByteArray output = app.readAllStandardOutput() + app.readAllStandardError();
+        EXPECT_TRUE(output.contains(c.expected)) << qPrintable(c.argument) << ": " << output.toStdString();
+    }
+}
+
 // Runs the program with the given arguments and a fresh settings folder, the
 // ports pointing nowhere; the exit code, or -1 when it did not end.
 int RunApp(const QTemporaryDir &folder, const QStringList &arguments, QByteArray *errors = nullptr)
