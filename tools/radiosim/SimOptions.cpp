@@ -60,20 +60,20 @@ std::optional<FaultKind> faultKindFromName(const std::string &name)
 
 std::optional<FaultSpec> parseFault(const std::string &text)
 {
-    std::string spec = text;
+    std::string faultText = text;
     FaultSpec fault;
     const std::string onceSuffix = ",once";
-    if (spec.size() > onceSuffix.size()
-        && spec.compare(spec.size() - onceSuffix.size(), onceSuffix.size(), onceSuffix) == 0) {
+    if (faultText.size() > onceSuffix.size()
+        && faultText.compare(faultText.size() - onceSuffix.size(), onceSuffix.size(), onceSuffix) == 0) {
         fault.once = true;
-        spec.resize(spec.size() - onceSuffix.size());
+        faultText.resize(faultText.size() - onceSuffix.size());
     }
-    const auto at = spec.find('@');
+    const auto at = faultText.find('@');
     if (at == std::string::npos)
         return std::nullopt;
-    const auto kind = faultKindFromName(spec.substr(0, at));
+    const auto kind = faultKindFromName(faultText.substr(0, at));
     long frame = 0;
-    if (!kind || !parseNumber(spec.substr(at + 1), 0, 100000, frame))
+    if (!kind || !parseNumber(faultText.substr(at + 1), 0, 100000, frame))
         return std::nullopt;
     fault.kind = *kind;
     fault.frame = static_cast<int>(frame);
