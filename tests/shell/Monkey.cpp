@@ -235,7 +235,14 @@ void Monkey::Step()
             return;
         }
     }
-    if (QWidget *popup = QApplication::activePopupWidget()) {
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *modal = QApplication::activeModalWidget();
+    // A menu whose entry opened the modal dialog can stay the active popup
+    // until the dialog returns (the offscreen platform); the user sees the
+    // dialog on top, and so does the monkey.
+    if (popup && modal && popup->parentWidget() && popup->parentWidget()->window() != modal)
+        popup = nullptr;
+    if (popup) {
         Visit(popup);
         QPointer<QWidget> target = popup;
         auto *menu = qobject_cast<QMenu *>(popup);
@@ -268,7 +275,7 @@ void Monkey::Step()
         QTest::keyClick(receiver, key.key);
         return;
     }
-    if (QWidget *modal = QApplication::activeModalWidget()) {
+    if (modal) {
         if (AnswerDialog(modal))
             return;
         if (modal != currentModal_) {

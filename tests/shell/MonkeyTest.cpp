@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -156,7 +158,14 @@ protected:
             return QStringLiteral("the image does not decode to itself");
         // The title shows the file and the band; it carries no mark of its
         // own for unsaved changes, so it must simply be the state's title.
-        const QString title = state_.BuildTitle();
+        // While a child window is maximised, the main window's title names
+        // it after the program's title ("... - [Channel Information]"), as
+        // every MDI program does.
+        QString title = state_.BuildTitle();
+        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) {
+            if (sub->isVisible() && sub->isMaximized() && window.windowTitle() != title)
+                title = QMdiSubWindow::tr("%1 - [%2]").arg(title, sub->windowTitle());
+        }
         if (window.windowTitle() != title)
             return QStringLiteral("the title \"%1\" does not agree with the state (\"%2\"; modified: %3)")
                 .arg(window.windowTitle(), title, state_.IsModified() ? QStringLiteral("yes") : QStringLiteral("no"));
@@ -205,4 +214,41 @@ TEST_F(MonkeyTest, RandomEventsLeaveTheProgramWorking)
     EXPECT_EQ(monkey.EventsSent(), config.events);
     EXPECT_EQ(CheckProgram(), QString());
     EXPECT_TRUE(window.isVisible());
+}
+
+// The monkey itself: a failed check ends the run at once and the report names
+// the seed, the event and the events before it; the same seed sends the same
+// events again.
+TEST(MonkeyReport, AFailedCheckEndsTheRunWithWhatRepeatsIt)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("monkeyTarget"));
+    auto *edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 120, 24);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto run = [&window] {
+        Monkey::Config config;
+        config.seed = 77;
+        config.events = 500;
+        config.burst = 10;
+        int checks = 0;
+        Monkey monkey(config, [&checks] {
+            return ++checks == 3 ? QStringLiteral("the edit broke") : QString();
+        });
+        for (QWidget *other : QApplication::topLevelWidgets()) {
+            if (other != &window)
+                monkey.Spare(other);
+        }
+        const QString failure = monkey.Run();
+        EXPECT_EQ(monkey.EventsSent(), 30);
+        return failure;
+    };
+    const QString failure = run();
+    EXPECT_TRUE(failure.contains(QStringLiteral("event 30 of 500, seed 77: the edit broke"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("\n  #30 "))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("ZQP3_MONKEY_SEED=77 ZQP3_MONKEY_EVENTS=500"))) << failure.toStdString();
+    EXPECT_EQ(run(), failure);
 }
