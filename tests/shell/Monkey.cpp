@@ -350,13 +350,18 @@ void Monkey::Finish()
 void Monkey::CloseWhatIsLeft()
 {
     static int quietRounds = 0;
-    heartbeatMs_ = NowMs();
+    static int rounds = 0;
+    // A dialog that will not close leaves the heartbeat alone, so the
+    // watchdog reports it.
+    if (++rounds < 1000)
+        heartbeatMs_ = NowMs();
     QWidget *open = QApplication::activePopupWidget();
     if (!open)
         open = QApplication::activeModalWidget();
     if (!open) {
         if (++quietRounds >= 3) {
             quietRounds = 0;
+            rounds = 0;
             if (loop_)
                 loop_->quit();
             return;
