@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the application need,
 # only when some are missing. Uses sudo when not run as root. qt6-base-dev
 # brings Qt PrintSupport; poppler-utils' pdftotext reads printed PDFs back in
-# the tests.
+# the tests. With --fuzz also clang-14 and its sanitizer and libFuzzer
+# runtimes, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   xvfb xauth fonts-wqy-microhei qt6-translations-l10n
   poppler-utils
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -20,6 +20,8 @@
 namespace {
 constexpr int kEnglish = 0;
 constexpr int kScratchRow = 1; // the sheet row each file row is built in
+constexpr int64_t kFineRaster = 625;   // 6.25 kHz in 10 Hz units
+constexpr int64_t kBothRasters = 2500; // 25 kHz: on the 5 kHz and the 6.25 kHz raster
 
 // The line of the first byte that is not UTF-8; 0 when every byte is.
 int firstLineNotUtf8(QByteArrayView bytes)
@@ -306,9 +308,17 @@ void Importer::readTransmit(int line)
                 {CsvMegahertz(tx), QString::number(work_.BandLow), QString::number(work_.BandHigh)});
         return;
     }
-    if (FreqUnitsOf(entry.text) != tx)
-        warning(line, CsvColumn::Offset, CsvMegahertz(tx), entry.text);
-    sheet_.CommitText(work_, kScratchRow, ChannelColumn::Transmit, entry.text);
+    // A receive frequency on both rasters (every 25 kHz) takes the 5 kHz one
+    // when typed, and the transmit frequency with it; a radio can also hold
+    // it with a transmit frequency on the 6.25 kHz raster (the record then
+    // uses that raster), and export writes that exactly. Snapping it would
+    // move the transmit frequency of such a channel by up to 3.75 kHz.
+    const bool receiveOnBothRasters = rx % kBothRasters == 0;
+    const QString stored =
+        receiveOnBothRasters && tx % kFineRaster == 0 ? FormatFreqUnits(tx) : entry.text;
+    if (FreqUnitsOf(stored) != tx)
+        warning(line, CsvColumn::Offset, CsvMegahertz(tx), stored);
+    sheet_.CommitText(work_, kScratchRow, ChannelColumn::Transmit, stored);
 }
 
 void Importer::readTones(int line)

@@ -64,6 +64,11 @@ TEST(ChannelCsvImport, FrequenciesFollowTheGridsTyping)
          "line 2: Offset: \"446.003100\" is stored as \"446.00000\""},
         {"1,446.005,split,446.0031", "446.00500", "446.00500",
          "line 2: Offset: \"446.003100\" is stored as \"446.00500\""},
+        // A receive frequency on both rasters keeps a transmit frequency on
+        // the 6.25 kHz raster, as a radio may hold it.
+        {"1,496.275,-,0.90625", "496.27500", "495.36875", ""},
+        {"1,496.275,split,495.3681", "496.27500", "495.37000",
+         "line 2: Offset: \"495.368100\" is stored as \"495.37000\""},
         {"1,550,-,450", "550.00000", "100.00000", ""}, // both limits are in the band
         {"1, 145.5 ,+,0.6", "145.50000", "146.10000", ""},
         {"1,145.5,,7.6", "145.50000", "145.50000", ""}, // no duplex: the offset is not read
@@ -256,6 +261,28 @@ TEST(ChannelCsvImport, ARowThatSaysWhatTheChannelHoldsLeavesItsRecordAlone)
     ASSERT_TRUE(written.imported);
     EXPECT_EQ(written.warnings.size(), 1); // the name's case
     EXPECT_TRUE(state.RadioImage == before);
+}
+
+TEST(ChannelCsvImport, AChannelOnTheFineRasterAt25KHzReadsIntoANewImageAsExported)
+{
+    // Set up on the radio: receive 496.275 MHz (on both rasters) on the
+    // 6.25 kHz raster, transmit 495.36875 MHz. Found by the channel list
+    // fuzz target: the transmit frequency came back as 495.37 MHz.
+    ProgramState radio;
+    const RecordBytes record = {0x13, 0x62, 0x8C, 0x00, 0x09, 0x81, 0x0E,
+                                0x1E, 0x24, 0x95, 0xF3, 0x31, 0xAF, 0xBF};
+    const int at = ProgramState::ChannelRecordOffset(40);
+    for (int k = 0; k < ChannelRecordSize; ++k)
+        radio.RadioImage[at + k] = record[static_cast<size_t>(k)];
+    const QByteArray file = ExportChannelCsv(radio.RadioImage);
+    ASSERT_TRUE(file.contains("\n40,6,496.275000,-,0.906250,")) << file.toStdString();
+
+    ProgramState fresh;
+    const ChannelCsvImport result = ImportChannelCsv(fresh, file);
+    ASSERT_TRUE(result.imported) << problemTexts(result).join('\n').toStdString();
+    EXPECT_TRUE(result.warnings.isEmpty()) << warningTexts(result).join('\n').toStdString();
+    EXPECT_EQ(englishTexts(fresh, 40)[ChannelColumn::Transmit], "495.36875");
+    EXPECT_EQ(ExportChannelCsv(fresh.RadioImage), file);
 }
 
 TEST(ChannelCsvImport, AChineseWindowImportsTheSameChannels)
