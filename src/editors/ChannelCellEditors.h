@@ -37,6 +37,9 @@ public:
     void OpenTyped(int row, int col, QChar typed);
 
     bool IsOpen() const { return open_ != Editor::None; }
+    // The cell under the open editor (the last one opened when none is open).
+    int EditRow() const { return editRow_; }
+    int EditCol() const { return editCol_; }
     // Commits the open editor, if any, and gives the grid the focus.
     void Commit();
     // Hides the open editor without committing it.

@@ -64,6 +64,7 @@ public:
     void Unload();
 
     ChannelGrid *grid() const { return ChannelGrid_; }
+    const ChannelCellEditors *cellEditors() const { return cellEditors_; }
 
 signals:
     // Emitted after a close by the close box (or Command1) has stored the grid

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class MemoryMapSheet;
 class ProgramState;
 class QKeyEvent;
@@ -37,6 +39,12 @@ public:
     // The image was put back (an undo): every cell shows it again; edits not
     // yet written with OK are dropped.
     void RefreshFromImage();
+
+    // The cell under the open cell editor; nullopt while none is open.
+    std::optional<MemoryMapCell> EditedCell() const
+    {
+        return editing_ ? std::optional<MemoryMapCell>(editCell_) : std::nullopt;
+    }
 
 signals:
     // OK has written the grid into RadioImage (the window closes next).
