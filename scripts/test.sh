@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
 #
-#   scripts/test.sh                    the normal build, in ./build
+#   scripts/test.sh                    the normal build, in ./build, and every
+#                                      test; then the decoders' fuzz corpus
+#                                      replay again under the sanitizers (in
+#                                      ./build-sanitize), as CI runs it
 #   scripts/test.sh --sanitize         the same with AddressSanitizer (leaks
 #                                      checked) and UndefinedBehaviorSanitizer,
 #                                      in ./build-sanitize; any report fails
@@ -26,25 +29,38 @@ if [ "$core_only" = true ] && [ "$sanitize" = false ]; then
   exit 1
 fi
 
+configure_sanitized() {
+  "$(pwd)/scripts/install-deps.sh"
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  # Set before the build as well: building runs each test binary once to list
+  # its tests, and a leak at its exit would fail the build.
+  export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1
+  export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitize/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export QT_QPA_PLATFORM=offscreen
+  # -O1 and line tables only: reports keep their file and line, and the
+  # instrumented build takes far less time than -O2 with full debug info.
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
+    -DZQP3_SANITIZE=ON "${launcher[@]}" >/dev/null
+}
+
 if [ "$sanitize" = false ]; then
   scripts/build.sh
   export QT_QPA_PLATFORM=offscreen
-  exec ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+  ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+  # Every decoder (data file, compressor, channel record, clone and tuning
+  # answers, CSV import) once more under the sanitizers, through the fuzz
+  # corpus. The whole suite so built does not fit beside the normal run in
+  # CI's time on two cores; scripts/test.sh --sanitize runs it.
+  configure_sanitized
+  cmake --build build-sanitize -j"$(nproc)" --target fuzz_corpus_replay_tests
+  exec build-sanitize/tests/fuzz/fuzz_corpus_replay_tests
 fi
 
-"$(pwd)/scripts/install-deps.sh"
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-# Set before the build as well: building runs each test binary once to list
-# its tests, and a leak at its exit would fail the build.
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1
-export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitize/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export QT_QPA_PLATFORM=offscreen
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQP3_SANITIZE=ON \
-  "${launcher[@]}" >/dev/null
+configure_sanitized
 if [ "$core_only" = true ]; then
   cmake --build build-sanitize -j"$(nproc)" --target zqp3_core_tests
   exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 900 -L core
