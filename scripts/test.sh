@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
 #
-#   scripts/test.sh                    the normal build, in ./build, and every
-#                                      test; then the decoders' fuzz corpus
-#                                      replay again under the sanitizers (in
-#                                      ./build-sanitize), as CI runs it
+#   scripts/test.sh                    the normal build, in ./build, and
+#                                      every test (what CI runs)
 #   scripts/test.sh --sanitize         the same with AddressSanitizer (leaks
 #                                      checked) and UndefinedBehaviorSanitizer,
 #                                      in ./build-sanitize; any report fails
@@ -50,14 +48,10 @@ configure_sanitized() {
 if [ "$sanitize" = false ]; then
   scripts/build.sh
   export QT_QPA_PLATFORM=offscreen
-  ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
-  # Every decoder (data file, compressor, channel record, clone and tuning
-  # answers, CSV import) once more under the sanitizers, through the fuzz
-  # corpus. The whole suite so built does not fit beside the normal run in
-  # CI's time on two cores; scripts/test.sh --sanitize runs it.
-  configure_sanitized
-  cmake --build build-sanitize -j"$(nproc)" --target fuzz_corpus_replay_tests
-  exec build-sanitize/tests/fuzz/fuzz_corpus_replay_tests
+  # The sanitizer builds do not fit beside this in CI's 15 minutes on two
+  # cores (even the fuzz corpus replay alone took it past them); they are
+  # run by hand: scripts/test.sh --sanitize [--core].
+  exec ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
 fi
 
 configure_sanitized
