@@ -1,5 +1,8 @@
 #include "clonewindow/frmClone.h"
 
+#include "clonewindow/OutOfBandQuestion.h"
+#include "link/WriteVerify.h"
+
 #include "link/HandshakeSetting.h"
 #include "linkdiagnosis/PortDiagnosis.h"
 #include "linkdiagnosis/SessionDiagnosis.h"
@@ -8,13 +11,15 @@
 #include "settings/SettingsStore.h"
 #include "texts/StringIds.h"
 
+#include <QCheckBox>
+#include <algorithm>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,6 +28,7 @@ constexpr int LogHeightTwips = 3600;
 constexpr int DialogWidthTwips = 5400;
 const char *const DiagnosticSettingName = "Link/CloneDiagnostic";
 const char *const DiagnosticEnvironmentName = "ZQP3_CLONE_DIAGNOSTIC";
+constexpr int MaxDifferencesShown = 20;
 } // namespace
 
 bool frmClone::DiagnosticToggleEnabled()
@@ -50,6 +56,11 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     session_->setLanguageIndex(state_.LanguageIndex);
     const HandshakeChoice handshake = LoadHandshake(state_.LanguageIndex);
     session_->setHandshake(handshake.letters);
+    if (direction == CloneWrite) {
+        session_->setOutOfBandPolicy(CloneSession::OutOfBandPolicy::Ask);
+        // Queued: the question runs its own event loop, not inside the line's signal.
+        connect(session_, &CloneSession::outOfBandFound, this, &frmClone::onOutOfBand, Qt::QueuedConnection);
+    }
 
     Picture1 = new QWidget(this);
     lblPercent = new QLabel(Picture1);
@@ -65,6 +76,14 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     CmdBegin = new QPushButton(Picture1);
     CmdCancel = new QPushButton(Picture1);
     Command1 = new QPushButton(Picture1);
+    if (direction == CloneWrite) {
+        ChkVerify = new QCheckBox(Picture1);
+        ChkVerify->setObjectName(QStringLiteral("ChkVerify"));
+        ChkVerify->setText(state_.LoadText(TextId::VerifyAfterWriting));
+        ChkVerify->setChecked(OpenSettings()->value(QString::fromLatin1(VerifySettingName), true).toBool());
+        connect(ChkVerify, &QCheckBox::toggled, this,
+                [](bool on) { OpenSettings()->setValue(QString::fromLatin1(VerifySettingName), on); });
+    }
     Text1 = new QPlainTextEdit(this);
     Text1->setReadOnly(true);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -86,6 +105,8 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     top->addWidget(lblPercent);
     top->addWidget(prgPercent);
     top->addWidget(lblWarning);
+    if (ChkVerify)
+        top->addWidget(ChkVerify);
     top->addLayout(buttons);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -113,7 +134,12 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     applyLayout();
 }
 
-frmClone::~frmClone() { session_->Close(); }
+frmClone::~frmClone()
+{
+    if (verifySession_)
+        verifySession_->Close();
+    session_->Close();
+}
 
 int frmClone::twipsToPixels(int twips) const { return twips * logicalDpiY() / 1440; }
 
@@ -123,7 +149,8 @@ void frmClone::applyLayout()
     Command1->setText(on ? QStringLiteral("调试：开") : QStringLiteral("调试：关"));
     Text1->setVisible(on);
     Text1->setFixedHeight(twipsToPixels(LogHeightTwips));
-    const int height = twipsToPixels(DialogHeightTwips + (on ? LogHeightTwips : 0));
+    const int height = twipsToPixels(DialogHeightTwips + (on ? LogHeightTwips : 0))
+        + (ChkVerify ? ChkVerify->sizeHint().height() : 0);
     setFixedSize(std::max(twipsToPixels(DialogWidthTwips), Picture1->sizeHint().width()),
                  std::max(height, (on ? Text1->height() : 0) + Picture1->sizeHint().height()));
 }
@@ -131,7 +158,7 @@ void frmClone::applyLayout()
 void frmClone::setPercentText(int value, int maximum)
 {
     const int percent = maximum > 0 ? qRound(100.0 * value / maximum) : 0;
-    lblPercent->setText(state_.LoadText(TextId::CompletionPercentage)
+    lblPercent->setText(state_.LoadText(verifySession_ ? TextId::Verifying : TextId::CompletionPercentage)
                         + QStringLiteral(":  %1%").arg(percent));
 }
 
@@ -174,23 +201,121 @@ void frmClone::doReadRefresh()
     emit readRefresh();
 }
 
+QString frmClone::completionText() const
+{
+    const bool read = session_->direction() == CloneRead;
+    QString text = state_.LoadText(read ? TextId::ReadingCompleted : TextId::WritingCompleted);
+    if (read)
+        return text;
+    const QList<OutOfBandChannel> channels = session_->outOfBandChannels();
+    if (!channels.isEmpty()) {
+        const auto leftOut = std::count_if(channels.begin(), channels.end(), [](const OutOfBandChannel &c) {
+            return c.effect == OutOfBandChannel::Effect::LeftOut;
+        });
+        const RadioBand band = session_->radioBand();
+        text += QLatin1Char('\n')
+            + state_.LoadText(TextId::OutOfBandSummary)
+                  .arg(leftOut)
+                  .arg(channels.size() - leftOut)
+                  .arg(band.low / 10.0, 0, 'f', 1)
+                  .arg(band.high / 10.0, 0, 'f', 1);
+    }
+    return text;
+}
+
 void frmClone::onCompleted()
 {
+    if (session_->direction() == CloneWrite && ChkVerify && ChkVerify->isChecked()) {
+        startVerify();
+        return;
+    }
     CmdBegin->setEnabled(true);
     if (session_->diagnosticMode())
         showLog(true);
     doReadRefresh();
-    const bool read = session_->direction() == CloneRead;
-    QMessageBox::information(this, QStringLiteral("ZQ-P3"),
-                             state_.LoadText(read ? TextId::ReadingCompleted : TextId::WritingCompleted));
+    QMessageBox::information(this, QStringLiteral("ZQ-P3"), completionText());
     if (!session_->diagnosticMode())
         accept();
 }
 
-void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
+void frmClone::startVerify()
+{
+    // The read brings back part of the memory; the rest keeps what was
+    // written, so only bytes read can differ.
+    readBack_ = session_->workImage();
+    delete verifySession_;
+    verifySession_ = new CloneSession(CloneRead, readBack_, nullptr, this);
+    verifySession_->setDevicePath(session_->devicePath());
+    verifySession_->setLanguageIndex(state_.LanguageIndex);
+    verifySession_->setHandshake(session_->handshake());
+    verifySession_->setDiagnosticMode(session_->diagnosticMode());
+    connect(verifySession_, &CloneSession::progressChanged, this, &frmClone::onProgress);
+    connect(verifySession_, &CloneSession::completed, this, &frmClone::onVerifyCompleted);
+    connect(verifySession_, &CloneSession::failed, this, &frmClone::onFailed);
+    if (ChkVerify)
+        ChkVerify->setEnabled(false);
+    prgPercent->setRange(0, verifySession_->progressMaximum());
+    prgPercent->setValue(0);
+    setPercentText(0, verifySession_->progressMaximum());
+    if (!verifySession_->Begin()) {
+        QMessageBox::warning(this, QStringLiteral("ZQ-P3"), verifySession_->errorString());
+        endVerifyUnverified();
+    }
+}
+
+void frmClone::onVerifyCompleted()
 {
     CmdBegin->setEnabled(true);
-    if (session_->diagnosticMode())
+    if (verifySession_->diagnosticMode())
+        showLog(true);
+    const QList<VerifyDifference> differences = CompareReadBack(session_->workImage(), readBack_);
+    if (!differences.isEmpty()) {
+        QStringList lines;
+        for (const VerifyDifference &difference : differences.mid(0, MaxDifferencesShown))
+            lines << VerifyDifferenceText(difference, state_.LanguageIndex);
+        if (differences.size() > MaxDifferencesShown)
+            lines << QStringLiteral("\u2026");
+        QMessageBox::critical(this, QStringLiteral("ZQ-P3"),
+                              state_.LoadText(TextId::VerifyFoundDifferences)
+                                  .arg(differences.size())
+                                  .arg(lines.join(QLatin1Char('\n'))));
+        done(QDialog::Rejected);
+        return;
+    }
+    QMessageBox::information(this, QStringLiteral("ZQ-P3"),
+                             completionText() + QLatin1Char('\n') + state_.LoadText(TextId::VerifySucceeded));
+    if (!verifySession_->diagnosticMode())
+        accept();
+}
+
+void frmClone::endVerifyUnverified()
+{
+    // The radio keeps what was written; only the check is missing.
+    QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
+                         completionText() + QLatin1Char('\n') + state_.LoadText(TextId::WrittenNotVerified));
+    done(QDialog::Rejected);
+}
+
+void frmClone::onOutOfBand(const QList<OutOfBandChannel> &channels)
+{
+    if (!session_->isWaitingForConsent())
+        return;
+    OutOfBandQuestion question(channels, session_->radioBand(), state_.LanguageIndex, this);
+    if (question.exec() == QDialog::Accepted && session_->isWaitingForConsent()) {
+        session_->ContinueWrite();
+        return;
+    }
+    // Nothing is written: the radio is told the session is over.
+    hide();
+    cancelSession();
+    done(QDialog::Rejected);
+}
+
+void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
+{
+    CloneSession &failedSession = activeSession();
+    CmdBegin->setEnabled(true);
+    if (failedSession.diagnosticMode())
         showLog(true);
     QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"),
                          state_.LoadText(TextId::CheckConnection), QMessageBox::Retry | QMessageBox::Cancel,
@@ -198,15 +323,20 @@ void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
     question.setDefaultButton(QMessageBox::Retry);
     // What failed, then its likely cause and the remedy.
     const QString why =
-        FindingsText(DiagnoseCloneFailure(*session_, reason, SystemPaths::Real(), state_.LanguageIndex),
+        FindingsText(DiagnoseCloneFailure(failedSession, reason, SystemPaths::Real(), state_.LanguageIndex),
                      state_.LanguageIndex);
     question.setInformativeText(why.isEmpty() ? message : message + QStringLiteral("\n\n") + why);
     if (question.exec() == QMessageBox::Retry) {
         prgPercent->setValue(0);
-        setPercentText(0, session_->progressMaximum());
+        setPercentText(0, failedSession.progressMaximum());
         CmdBegin->setEnabled(false);
         Text1->clear();
-        session_->Retry();
+        failedSession.Retry();
+        return;
+    }
+    if (verifySession_) {
+        cancelSession(*verifySession_);
+        endVerifyUnverified();
         return;
     }
     // Cancel: the radio is told the session is over; a read keeps what came in.
@@ -219,17 +349,30 @@ void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
         showLog(true);
 }
 
-void frmClone::cancelSession()
+void frmClone::cancelSession(CloneSession &session)
 {
     // Sends "DONE" and lets it drain before closing the port. A port that
     // cannot be reopened for it (the cable was pulled) is reported as Begin
     // reports it; the dialog ends all the same.
-    if (!session_->Cancel())
-        QMessageBox::warning(this, QStringLiteral("ZQ-P3"), session_->errorString());
+    if (!session.Cancel()) {
+        QMessageBox::warning(this, QStringLiteral("ZQ-P3"), session.errorString());
+        return;
+    }
+    QEventLoop drain;
+    connect(&session, &CloneSession::cancelled, &drain, &QEventLoop::quit);
+    drain.exec();
 }
+
+void frmClone::cancelSession() { cancelSession(*session_); }
 
 void frmClone::CmdCancel_Click()
 {
+    if (verifySession_) {
+        hide();
+        cancelSession(*verifySession_);
+        endVerifyUnverified();
+        return;
+    }
     const bool stayOpen = session_->diagnosticMode();
     if (!stayOpen)
         hide();
@@ -248,6 +391,8 @@ void frmClone::Command1_Click()
 
 void frmClone::reject()
 {
+    if (verifySession_)
+        verifySession_->Close();
     session_->Close();
     QDialog::reject();
 }

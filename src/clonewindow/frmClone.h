@@ -9,6 +9,7 @@
 class GridTexts;
 class ImageGridTexts;
 class ProgramState;
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -33,6 +34,10 @@ public:
     ~frmClone() override;
 
     CloneSession &session() { return *session_; }
+    // The read that checks a write, once it has started.
+    CloneSession *verifySession() { return verifySession_; }
+    // The write dialog's "Verify after writing", remembered under this name.
+    static constexpr char VerifySettingName[] = "Link/VerifyAfterWrite";
     bool DiagnosticMode() const { return session_->diagnosticMode(); }
 
     static bool DiagnosticToggleEnabled();
@@ -53,6 +58,14 @@ private:
     void onProgress(int value, int maximum);
     void onCompleted();
     void onFailed(CloneSession::Failure reason, const QString &message);
+    void onOutOfBand(const QList<OutOfBandChannel> &channels);
+    void startVerify();
+    void onVerifyCompleted();
+    void endVerifyUnverified();
+    CloneSession &activeSession() { return verifySession_ ? *verifySession_ : *session_; }
+    QString completionText() const;
+    // Sends "DONE" and lets it drain (the event loop runs meanwhile).
+    void cancelSession(CloneSession &session);
     void cancelSession();
     void doReadRefresh();
     void applyLayout();
@@ -63,6 +76,8 @@ private:
     ProgramState &state_;
     std::unique_ptr<ImageGridTexts> imageTexts_;
     CloneSession *session_ = nullptr;
+    CloneSession *verifySession_ = nullptr;
+    MemoryImage readBack_;
 
     QWidget *Picture1 = nullptr;
     QLabel *lblPercent = nullptr;
@@ -71,5 +86,6 @@ private:
     QPushButton *CmdBegin = nullptr;
     QPushButton *CmdCancel = nullptr;
     QPushButton *Command1 = nullptr;
+    QCheckBox *ChkVerify = nullptr;
     QPlainTextEdit *Text1 = nullptr;
 };

@@ -136,6 +136,34 @@ int WholeMegahertz(const QString &text)
     return value;
 }
 
+bool IsUsableBand(RadioBand band)
+{
+    return band.low < band.high && band.low >= UsableBandLowest && band.high <= UsableBandHighest;
+}
+
+QList<OutOfBandChannel> OutOfBandChannels(const GridTexts &grid, RadioBand band)
+{
+    // The same test as FilterWriteImage, on whole megahertz.
+    const double lowMHz = band.low / 10.0;
+    const double highMHz = band.high / 10.0;
+    const auto outside = [&](const QString &text) {
+        const int mhz = WholeMegahertz(text);
+        return mhz < lowMHz || mhz > highMHz;
+    };
+    QList<OutOfBandChannel> channels;
+    for (int n = 1; n <= ProgramState::ChannelMax; ++n) {
+        const QString receive = grid.ReceiveText(n);
+        if (receive.trimmed().isEmpty())
+            continue;
+        const QString transmit = grid.TransmitText(n);
+        if (outside(receive))
+            channels.append({n, receive, transmit, OutOfBandChannel::Effect::LeftOut});
+        else if (outside(transmit))
+            channels.append({n, receive, transmit, OutOfBandChannel::Effect::Simplex});
+    }
+    return channels;
+}
+
 void FilterWriteImage(MemoryImage &workImage, const GridTexts &grid, RadioBand band)
 {
     const double lowMHz = band.low / 10.0;
@@ -189,6 +217,7 @@ std::optional<CloneFrame> CloneTransfer::BuildCloneFrame(int step, const QByteAr
 bool CloneTransfer::ApplyCloneAnswer(int step, const QByteArray &answer)
 {
     if (step == 0) {
+        reply_ = answer;
         band_ = BandFromHandshakeReply(answer);
         if (direction_ == CloneWrite) {
             // Filter a fresh copy each time, so a retry that meets a radio with
@@ -202,3 +231,5 @@ bool CloneTransfer::ApplyCloneAnswer(int step, const QByteArray &answer)
         return ::ApplyCloneAnswer(direction_, step, answer, workImage_);
     return ::ApplyCloneAnswer(direction_, step, answer, radioImage_);
 }
+
+QList<OutOfBandChannel> CloneTransfer::outOfBandChannels() const { return OutOfBandChannels(grid_, band_); }

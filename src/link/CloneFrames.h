@@ -4,6 +4,8 @@
 #include "model/MemoryImage.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -65,6 +67,27 @@ MemoryImage PrepareWriteImage(const MemoryImage &radioImage, const GridTexts &gr
 // transmit frequency lies outside transmits on its receive frequency.
 void FilterWriteImage(MemoryImage &workImage, const GridTexts &grid, RadioBand band);
 
+// A band a radio of this kind can have: the low limit below the high one,
+// both within 50.0 ... 1000.0 MHz. A handshake reply with another band is
+// garbled or comes from another device; nothing may be written after it.
+inline constexpr int UsableBandLowest = 500;    // 100 kHz units
+inline constexpr int UsableBandHighest = 10000; // 100 kHz units
+bool IsUsableBand(RadioBand band);
+
+// A programmed channel that the band filter changes: left out (its receive
+// frequency lies outside the band) or made simplex (only its transmit
+// frequency does).
+struct OutOfBandChannel {
+    enum class Effect { LeftOut, Simplex };
+    int channel = 0; // 1 ... 128
+    QString receiveText;
+    QString transmitText;
+    Effect effect = Effect::LeftOut;
+    bool operator==(const OutOfBandChannel &) const = default;
+};
+// The programmed channels (a receive text) that FilterWriteImage changes for band.
+QList<OutOfBandChannel> OutOfBandChannels(const GridTexts &grid, RadioBand band);
+
 // The whole megahertz at the start of a grid frequency text; 0 for an empty
 // text or one that does not start with a digit.
 int WholeMegahertz(const QString &text);
@@ -82,6 +105,11 @@ public:
     int lastStep() const { return CloneLastStep(direction_); }
     const MemoryImage &workImage() const { return workImage_; }
     RadioBand radioBand() const { return band_; }
+    // The last handshake reply (18 bytes; the first 14 name the radio).
+    QByteArray handshakeReply() const { return reply_; }
+    // For a write: the programmed channels the band filter changed after the
+    // last handshake.
+    QList<OutOfBandChannel> outOfBandChannels() const;
 
     std::optional<CloneFrame> BuildCloneFrame(int step, const QByteArray &handshake) const;
     // Step 0 notes the band and, for a write, runs the band filter; always
@@ -103,4 +131,5 @@ private:
     MemoryImage workImage_;
     TextCopy grid_;
     RadioBand band_;
+    QByteArray reply_;
 };

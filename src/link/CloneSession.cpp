@@ -4,9 +4,6 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 namespace {
 
 constexpr int SendDelayMs = 1;
@@ -29,13 +26,16 @@ QString HexBytes(const QByteArray &bytes)
 CloneSession::CloneSession(int direction, MemoryImage &radioImage, const GridTexts *grid, QObject *parent)
     : QObject(parent), transfer_(direction, radioImage, grid), handshake_(DefaultHandshake)
 {
-    tmrSend.setSingleShot(true);
-    tmrSend.setTimerType(Qt::PreciseTimer);
-    tmrOvertime.setSingleShot(true);
-    tmrOvertime.setTimerType(Qt::PreciseTimer);
+    for (QTimer *timer : {&tmrSend, &tmrOvertime, &tmrReopen, &tmrDrain}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     connect(&tmrSend, &QTimer::timeout, this, &CloneSession::onSendTick);
     connect(&tmrOvertime, &QTimer::timeout, this, &CloneSession::onOvertimeTick);
-    connect(&line_, &RadioLine::readyRead, this, &CloneSession::onReadyRead);
+    connect(&tmrReopen, &QTimer::timeout, this, &CloneSession::onReopenTick);
+    connect(&tmrDrain, &QTimer::timeout, this, &CloneSession::onDrainTick);
+    connect(&line_, &RadioLine::answerStarted, this, &CloneSession::onAnswerStarted);
+    connect(&line_, &RadioLine::answered, this, &CloneSession::onAnswer);
     connect(&line_, &RadioLine::broken, this, &CloneSession::onLineBroken);
 }
 
@@ -50,12 +50,23 @@ bool CloneSession::openPort()
     return true;
 }
 
+void CloneSession::stopTimers()
+{
+    tmrSend.stop();
+    tmrOvertime.stop();
+    tmrReopen.stop();
+    tmrDrain.stop();
+    line_.stopWaiting();
+}
+
 void CloneSession::startAtHandshake()
 {
     step_ = 0;
     expectedLength_ = 0;
     finished_ = false;
     aborted_ = false;
+    endingInFailure_ = false;
+    awaitingConsent_ = false;
     running_ = true;
     progress_ = 0;
     answered_ = 0;
@@ -68,9 +79,9 @@ void CloneSession::startAtHandshake()
 
 bool CloneSession::Begin()
 {
-    tmrSend.stop();
-    tmrOvertime.stop();
+    stopTimers();
     errorString_.clear();
+    consentGiven_ = false;
     if (!openPort()) {
         running_ = false;
         return false;
@@ -81,14 +92,21 @@ bool CloneSession::Begin()
 
 void CloneSession::Retry()
 {
-    tmrSend.stop();
-    tmrOvertime.stop();
+    stopTimers();
     line_.close();
-    QThread::msleep(RetryPauseMs);
+    running_ = true;
+    finished_ = false;
+    awaitingConsent_ = false;
+    // The radio needs a moment between the port closing and opening again.
+    tmrReopen.start(RetryPauseMs);
+}
+
+void CloneSession::onReopenTick()
+{
+    if (!running_)
+        return;
     if (!openPort()) {
         // Back to the question, now with the port's own complaint.
-        running_ = true;
-        finished_ = false;
         failExchange(Failure::PortError, errorString_);
         return;
     }
@@ -97,41 +115,56 @@ void CloneSession::Retry()
 
 bool CloneSession::Cancel()
 {
-    tmrSend.stop();
-    tmrOvertime.stop();
+    stopTimers();
     running_ = false;
     aborted_ = false;
+    awaitingConsent_ = false;
     expectedLength_ = 0;
     errorString_.clear();
     if (!openPort())
         return false;
-    QElapsedTimer drain;
-    drain.start();
-    const bool sent = line_.send(QByteArray(CloneEndWord));
-    if (sent)
-        line_.waitUntilWritten(CancelDrainMs);
-    const qint64 left = CancelDrainMs - drain.elapsed();
-    if (left > 0)
-        QThread::msleep(static_cast<unsigned long>(left));
-    if (!sent)
+    if (!line_.send(QByteArray(CloneEndWord))) {
         errorString_ = line_.errorString();
+        line_.close();
+        return false;
+    }
+    // Give the four bytes time to leave before the port closes.
+    tmrDrain.start(CancelDrainMs);
+    return true;
+}
+
+void CloneSession::onDrainTick()
+{
     line_.close();
-    return sent;
+    emit cancelled();
 }
 
 void CloneSession::Close()
 {
-    tmrSend.stop();
-    tmrOvertime.stop();
+    const bool draining = tmrDrain.isActive();
+    stopTimers();
     running_ = false;
+    awaitingConsent_ = false;
     expectedLength_ = 0;
     line_.close();
+    if (draining)
+        emit cancelled(); // whoever waits for the end of a Cancel is not left waiting
+}
+
+void CloneSession::ContinueWrite()
+{
+    if (!awaitingConsent_ || !running_)
+        return;
+    awaitingConsent_ = false;
+    consentGiven_ = true;
+    consentedChannels_ = transfer_.outOfBandChannels();
+    tmrSend.start(SendDelayMs);
 }
 
 void CloneSession::onSendTick()
 {
     tmrSend.stop();
-    if (!running_ || aborted_)
+    if (!running_ || aborted_ || awaitingConsent_)
         return;
     const auto frame = transfer_.BuildCloneFrame(step_, handshake_);
     if (!frame) {
@@ -147,7 +180,7 @@ void CloneSession::onSendTick()
     expectedLength_ = frame->expectedLength;
     lastFrame_ = frame->bytes;
     lastReceived_.clear();
-    if (!line_.send(frame->bytes)) {
+    if (!line_.send(frame->bytes, expectedLength_)) {
         if (!line_.isBroken())
             failExchange(Failure::PortError, line_.errorString());
         return;
@@ -155,7 +188,7 @@ void CloneSession::onSendTick()
     if (diagnosticMode_)
         logBytes(QStringLiteral("PC       : "), frame->bytes);
     if (step_ == transfer_.lastStep()) {
-        finished_ = true;
+        finished_ = !endingInFailure_;
         expectedLength_ = 0;
         tmrOvertime.start(EndFrameWaitMs);
     } else {
@@ -163,13 +196,21 @@ void CloneSession::onSendTick()
     }
 }
 
-void CloneSession::onReadyRead()
+void CloneSession::onAnswerStarted()
+{
+    if (aborted_ || !running_ || expectedLength_ == 0) {
+        line_.stopWaiting();
+        return;
+    }
+    // The answer is coming: its completion is the line's to time from here.
+    tmrOvertime.stop();
+}
+
+void CloneSession::onAnswer(const RadioLine::Answer &wait)
 {
     if (aborted_ || !running_ || expectedLength_ == 0)
         return;
     tmrOvertime.stop();
-
-    const RadioLine::Answer wait = line_.awaitAnswer(expectedLength_);
     if (line_.isBroken() || !line_.isOpen()) {
         failExchange(Failure::PortError, line_.brokenMessage());
         return;
@@ -191,6 +232,7 @@ void CloneSession::onReadyRead()
         return;
     }
     ++answered_;
+    expectedLength_ = 0;
     if (step_ > 0) {
         ++progress_;
         emit progressChanged(progress_, progressMaximum());
@@ -198,7 +240,48 @@ void CloneSession::onReadyRead()
             return; // a receiver stopped the session
     }
     ++step_;
-    expectedLength_ = 0;
+    if (step_ == 1 && direction() == CloneWrite && !checkBandBeforeWriting())
+        return;
+    if (!awaitingConsent_ && running_)
+        tmrSend.start(SendDelayMs);
+}
+
+bool CloneSession::checkBandBeforeWriting()
+{
+    const RadioBand band = transfer_.radioBand();
+    const auto mhz = [](int units) { return QString::number(units / 10.0, 'f', 1); };
+    if (!IsUsableBand(band)) {
+        endWithFailure(Failure::UnusableBand, text(TextId::BandNotUsable).arg(mhz(band.low), mhz(band.high)));
+        return false;
+    }
+    const QList<OutOfBandChannel> channels = transfer_.outOfBandChannels();
+    if (channels.isEmpty())
+        return true;
+    switch (outOfBandPolicy_) {
+    case OutOfBandPolicy::WriteRest: return true;
+    case OutOfBandPolicy::Refuse:
+        endWithFailure(
+            Failure::OutOfBand,
+            text(TextId::OutOfBandRefused).arg(channels.size()).arg(mhz(band.low), mhz(band.high)));
+        return false;
+    case OutOfBandPolicy::Ask:
+        // A retry that meets the same radio does not ask again.
+        if (consentGiven_ && consentedChannels_ == channels)
+            return true;
+        awaitingConsent_ = true;
+        emit outOfBandFound(channels);
+        return true;
+    }
+    return true;
+}
+
+void CloneSession::endWithFailure(Failure reason, const QString &message)
+{
+    // The radio is told the session is over before the failure is reported.
+    endingInFailure_ = true;
+    failure_ = reason;
+    failureMessage_ = message;
+    step_ = transfer_.lastStep();
     tmrSend.start(SendDelayMs);
 }
 
@@ -208,15 +291,17 @@ void CloneSession::failExchange(Failure reason, const QString &message)
     failure_ = reason;
     failureMessage_ = message;
     tmrSend.stop();
+    line_.stopWaiting();
     tmrOvertime.start(FailureDelayMs);
 }
 
 void CloneSession::onOvertimeTick()
 {
-    const bool exchangeFailed = aborted_;
+    const bool exchangeFailed = aborted_ || endingInFailure_;
     aborted_ = false;
     tmrSend.stop();
     tmrOvertime.stop();
+    line_.stopWaiting();
     if (!running_)
         return;
     running_ = false;
@@ -228,6 +313,8 @@ void CloneSession::onOvertimeTick()
         emit completed();
         return;
     }
+    if (endingInFailure_)
+        line_.close();
     if (!exchangeFailed) {
         failure_ = Failure::NoAnswer;
         failureMessage_ = text(TextId::LinkNoAnswer).arg(describeStep(step_)).arg(AnswerTimeoutMs);
@@ -246,7 +333,7 @@ void CloneSession::onOvertimeTick()
 
 void CloneSession::onLineBroken(const QString &message)
 {
-    if (running_ && !aborted_ && !finished_)
+    if (running_ && !aborted_ && !finished_ && !endingInFailure_)
         failExchange(Failure::PortError, message);
 }
 

@@ -3,13 +3,20 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
-#include <QElapsedTimer>
-
-#include <algorithm>
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
 
 RadioLine::RadioLine(QObject *parent) : QObject(parent)
 {
-    connect(&port_, &QSerialPort::readyRead, this, &RadioLine::readyRead);
+    quietTimer_.setSingleShot(true);
+    quietTimer_.setTimerType(Qt::PreciseTimer);
+    limitTimer_.setSingleShot(true);
+    limitTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&quietTimer_, &QTimer::timeout, this, &RadioLine::onQuiet);
+    connect(&limitTimer_, &QTimer::timeout, this, &RadioLine::onLimit);
+    connect(&port_, &QSerialPort::readyRead, this, &RadioLine::onReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &RadioLine::onPortError);
 }
 
@@ -17,6 +24,7 @@ RadioLine::~RadioLine() { close(); }
 
 bool RadioLine::open(const QString &devicePath)
 {
+    stopWaiting();
     if (port_.isOpen())
         port_.close();
     devicePath_ = devicePath;
@@ -24,6 +32,7 @@ bool RadioLine::open(const QString &devicePath)
     broken_ = false;
     brokenMessage_.clear();
     lastFrame_.clear();
+    lowLatency_ = false;
     port_.setPortName(devicePath);
     port_.setBaudRate(QSerialPort::Baud2400);
     port_.setDataBits(QSerialPort::Data8);
@@ -37,19 +46,37 @@ bool RadioLine::open(const QString &devicePath)
         port_.clearError();
         return false;
     }
+    requestLowLatency();
     port_.clear();
     port_.clearError();
     return true;
 }
 
+void RadioLine::requestLowLatency()
+{
+    // USB serial adapters hold received bytes back for up to 16 ms unless the
+    // driver is told to hand them over at once. Drivers that do not know the
+    // request (a pseudo-terminal among them) refuse it; that is fine.
+#ifdef Q_OS_LINUX
+    const int fd = static_cast<int>(port_.handle());
+    serial_struct serial{};
+    if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0)
+        return;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    lowLatency_ = ::ioctl(fd, TIOCSSERIAL, &serial) == 0;
+#endif
+}
+
 void RadioLine::close()
 {
+    stopWaiting();
     if (port_.isOpen())
         port_.close();
 }
 
-bool RadioLine::send(const QByteArray &frame)
+bool RadioLine::send(const QByteArray &frame, int expectedLength)
 {
+    stopWaiting();
     errorString_.clear();
     if (!port_.isOpen()) {
         errorString_ = LoadText(languageIndex_, TextId::LinkNotOpen).arg(devicePath_);
@@ -62,60 +89,74 @@ bool RadioLine::send(const QByteArray &frame)
         errorString_ = LoadText(languageIndex_, TextId::LinkCannotSend).arg(devicePath_, port_.errorString());
         return false;
     }
+    expected_ = expectedLength;
     return true;
 }
 
-void RadioLine::waitUntilWritten(int ms)
+void RadioLine::stopWaiting()
 {
-    if (port_.isOpen())
-        port_.waitForBytesWritten(ms);
+    expected_ = 0;
+    started_ = false;
+    quietTimer_.stop();
+    limitTimer_.stop();
 }
 
-bool RadioLine::waitForBytes(int ms)
+void RadioLine::onReadyRead()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (port_.isOpen() && !broken_ && port_.bytesAvailable() == 0) {
-        const qint64 remaining = ms - elapsed.elapsed();
-        if (remaining <= 0)
-            break;
-        port_.waitForReadyRead(static_cast<int>(remaining));
+    if (expected_ == 0 || !port_.isOpen())
+        return;
+    if (!started_) {
+        started_ = true;
+        limitTimer_.start(AnswerCompleteLimitMs);
+        emit answerStarted();
+        if (expected_ == 0 || !port_.isOpen())
+            return; // the receiver stopped waiting
     }
-    return port_.isOpen() && port_.bytesAvailable() > 0;
+    const qint64 available = port_.bytesAvailable();
+    const AnswerWait wait = answerWait(available);
+    awaitedBytes_ = wait.bytes;
+    if (available < wait.bytes) {
+        quietTimer_.stop();
+        return;
+    }
+    if (available == wait.bytes && wait.quietMs == 0) {
+        finishAnswer(true);
+        return;
+    }
+    // Take it once nothing more arrives for the quiet time.
+    quietCount_ = available;
+    quietTimer_.start(available > wait.bytes ? OverrunQuietMs : wait.quietMs);
 }
 
-RadioLine::Answer RadioLine::awaitAnswer(int expectedLength)
+void RadioLine::onQuiet()
+{
+    if (expected_ == 0 || !port_.isOpen())
+        return;
+    if (port_.bytesAvailable() != quietCount_) {
+        onReadyRead(); // bytes came in meanwhile: judge them afresh
+        return;
+    }
+    finishAnswer(true);
+}
+
+void RadioLine::onLimit()
+{
+    if (expected_ == 0)
+        return;
+    finishAnswer(false);
+}
+
+void RadioLine::finishAnswer(bool complete)
 {
     Answer answer;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    qint64 available = port_.bytesAvailable();
-    AnswerWait wait = answerWait(available, expectedLength);
-    while (!answer.complete) {
-        if (broken_ || !port_.isOpen())
-            return answer;
-        const qint64 remaining = AnswerCompleteLimitMs - elapsed.elapsed();
-        if (remaining <= 0)
-            break;
-        if (available >= wait.bytes) {
-            // Enough bytes: take them once nothing more arrives for the quiet time.
-            if (!port_.waitForReadyRead(static_cast<int>(std::min<qint64>(wait.quietMs, remaining)))) {
-                if (!broken_ && port_.bytesAvailable() == available)
-                    answer.complete = true;
-            }
-        } else {
-            port_.waitForReadyRead(static_cast<int>(remaining));
-        }
-        if (port_.isOpen())
-            available = port_.bytesAvailable();
-        wait = answerWait(available, expectedLength);
-    }
-    answer.awaited = wait.bytes;
-    answer.received = port_.read(available);
-    return answer;
+    answer.complete = complete;
+    answer.awaited = awaitedBytes_;
+    answer.received = port_.isOpen() ? port_.readAll() : QByteArray();
+    stopWaiting();
+    emit answered(answer);
 }
 
-RadioLine::AnswerWait RadioLine::answerWait(qint64 available, int expectedLength)
+RadioLine::AnswerWait RadioLine::answerWait(qint64 available)
 {
     // Some cables echo every byte sent, so the bytes may begin with a copy of
     // the frame. What arrived decides: a leading copy of the frame is an echo
@@ -127,23 +168,24 @@ RadioLine::AnswerWait RadioLine::answerWait(qint64 available, int expectedLength
     const QByteArray head = port_.peek(available);
     const bool echoArriving = head.size() < frameSize && lastFrame_.startsWith(head);
     const bool frameFirst = frameSize > 0 && head.startsWith(lastFrame_);
-    if (echoArriving || (frameFirst && available > expectedLength))
-        return {frameSize + expectedLength, PollIntervalMs};
+    if (echoArriving || (frameFirst && available > expected_))
+        return {frameSize + expected_, 0};
     // Such an answer could also be an echo with the first part of the answer
     // behind it; a radio does not pause mid-answer, so a longer quiet settles it.
-    return {expectedLength, frameFirst ? EchoDoubtQuietMs : PollIntervalMs};
+    return {expected_, frameFirst ? EchoDoubtQuietMs : 0};
 }
 
 void RadioLine::onPortError(QSerialPort::SerialPortError error)
 {
-    // NoError comes often and a waitForReadyRead that runs out reports
-    // TimeoutError; neither is a fault of the line.
+    // NoError comes often and a read that runs out reports TimeoutError;
+    // neither is a fault of the line.
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || broken_)
         return;
     if (!port_.isOpen())
         return;
     broken_ = true;
     brokenMessage_ = LoadText(languageIndex_, TextId::LinkPortError).arg(devicePath_, port_.errorString());
+    stopWaiting();
     // Closed from the event loop, not from inside Qt's own notification.
     QMetaObject::invokeMethod(this, &RadioLine::closeBrokenPort, Qt::QueuedConnection);
 }

@@ -24,6 +24,7 @@ struct LinkFinding {
         RadioSilent,
         EchoOnly,
         Garbage,
+        UnusableBand,
     };
     enum class Severity { Ok, Warning, Problem };
 

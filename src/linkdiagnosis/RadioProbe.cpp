@@ -8,21 +8,47 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace {
+
+constexpr int EndFrameDrainMs = 100;
 
 struct Exchange {
     QByteArray sent;
     RadioLine::Answer answer;
 };
 
+// The probe runs on the command line's thread; a loop of its own turns the
+// line's events until the answer is in or the answer time has passed.
 Exchange SendAndWait(RadioLine &line, const CloneFrame &frame)
 {
     Exchange exchange{frame.bytes, {}};
-    if (!line.send(frame.bytes))
+    if (!line.send(frame.bytes, frame.expectedLength))
         return exchange;
-    if (line.waitForBytes(RadioProbeAnswerMs))
-        exchange.answer = line.awaitAnswer(frame.expectedLength);
+    QEventLoop loop;
+    QTimer overtime;
+    overtime.setSingleShot(true);
+    QObject::connect(&overtime, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&line, &RadioLine::answerStarted, &overtime, &QTimer::stop);
+    QObject::connect(&line, &RadioLine::answered, &loop, [&](const RadioLine::Answer &answer) {
+        exchange.answer = answer;
+        loop.quit();
+    });
+    QObject::connect(&line, &RadioLine::broken, &loop, &QEventLoop::quit);
+    overtime.start(RadioProbeAnswerMs);
+    loop.exec();
+    line.stopWaiting();
     return exchange;
+}
+
+// Lets the end frame leave before the port closes.
+void Drain(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 RadioProbeResult::Outcome OutcomeOf(const Exchange &exchange)
@@ -64,7 +90,7 @@ RadioProbeResult ProbeRadio(const QString &devicePath, const QByteArray &handsha
         }
     }
     if (line.send(QByteArray(CloneEndWord)))
-        line.waitUntilWritten(RadioProbeAnswerMs);
+        Drain(EndFrameDrainMs);
     line.close();
     return result;
 }
@@ -75,6 +101,13 @@ QList<LinkFinding> ProbeFindings(const QString &devicePath, const RadioProbeResu
     switch (result.outcome) {
     case Outcome::CannotOpen: return {};
     case Outcome::Radio:
+        if (!IsUsableBand(result.band))
+            return {LinkFinding{LinkFinding::Kind::UnusableBand, LinkFinding::Severity::Problem,
+                                LoadText(lang, TextId::FindingUnusableBand)
+                                    .arg(devicePath)
+                                    .arg(result.band.low / 10.0, 0, 'f', 1)
+                                    .arg(result.band.high / 10.0, 0, 'f', 1),
+                                LoadText(lang, TextId::RemedyUnusableBand)}};
         return {LinkFinding{LinkFinding::Kind::RadioAnswered,
                             LinkFinding::Severity::Ok,
                             LoadText(lang, TextId::FindingRadioAnswered)

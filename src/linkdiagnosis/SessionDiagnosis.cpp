@@ -31,6 +31,9 @@ LinkFinding DiagnoseLineAnswer(const QString &devicePath, LineAnswer answer, int
 QList<LinkFinding> DiagnoseCloneFailure(const CloneSession &session, CloneSession::Failure reason,
                                         const SystemPaths &paths, int lang)
 {
+    // The session's own message says all there is to say about these.
+    if (reason == CloneSession::Failure::UnusableBand || reason == CloneSession::Failure::OutOfBand)
+        return {};
     if (reason == CloneSession::Failure::PortError)
         return DiagnoseDeviceTrouble(session.devicePath(), paths, lang);
     return {

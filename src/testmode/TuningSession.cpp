@@ -16,7 +16,8 @@ TuningSession::TuningSession(QObject *parent) : QObject(parent), handshake_(Defa
     tmrOvertime.setTimerType(Qt::PreciseTimer);
     connect(&tmrSend, &QTimer::timeout, this, &TuningSession::onSendTick);
     connect(&tmrOvertime, &QTimer::timeout, this, &TuningSession::onOvertimeTick);
-    connect(&line_, &RadioLine::readyRead, this, &TuningSession::onReadyRead);
+    connect(&line_, &RadioLine::answerStarted, this, &TuningSession::onAnswerStarted);
+    connect(&line_, &RadioLine::answered, this, &TuningSession::onAnswer);
     connect(&line_, &RadioLine::broken, this, &TuningSession::onLineBroken);
 }
 
@@ -128,7 +129,7 @@ void TuningSession::onSendTick()
     }
 
     expectedLength_ = expected;
-    if (!line_.send(frame)) {
+    if (!line_.send(frame, expected)) {
         if (!line_.isBroken())
             failExchange(Failure::PortError, line_.errorString());
         return;
@@ -145,12 +146,21 @@ void TuningSession::onSendTick()
     tmrOvertime.start(AnswerTimeoutMs);
 }
 
-void TuningSession::onReadyRead()
+void TuningSession::onAnswerStarted()
+{
+    if (ignoreInput_ || !receiving_ || expectedLength_ == 0) {
+        line_.stopWaiting();
+        return;
+    }
+    // The answer is coming: its completion is the line's to time from here.
+    tmrOvertime.stop();
+}
+
+void TuningSession::onAnswer(const RadioLine::Answer &wait)
 {
     if (ignoreInput_ || !receiving_ || expectedLength_ == 0)
         return;
     tmrOvertime.stop();
-    const RadioLine::Answer wait = line_.awaitAnswer(expectedLength_);
     if (line_.isBroken() || !line_.isOpen()) {
         failExchange(Failure::PortError, line_.brokenMessage());
         return;

@@ -17,7 +17,7 @@
 // Every exchange opens the port, sends its frames one at a time and closes
 // the port again: tmrSend (1 ms) sends the frame of TestState and
 // TestSubStep and arms tmrOvertime (500 ms, 100 ms after the End frame); the
-// port's readyRead takes the answer in and moves on; tmrOvertime firing ends
+// line hands over the whole answer and the session moves on; tmrOvertime firing ends
 // the exchange. Silence, a short answer or a port that fails returns to idle;
 // failed() says why, for the command line (the window shows nothing).
 //
@@ -114,7 +114,8 @@ private:
     bool StartExchange();
     void onSendTick();
     void onOvertimeTick();
-    void onReadyRead();
+    void onAnswerStarted();
+    void onAnswer(const RadioLine::Answer &answer);
     void onLineBroken(const QString &message);
     void failExchange(Failure reason, const QString &message);
     void endExchange();

@@ -317,4 +317,26 @@ inline constexpr int DeviceStateMissing = 1737;
 inline constexpr int DeviceStatePermission = 1738;
 inline constexpr int DeviceStateHeldBy = 1739;
 inline constexpr int DeviceStateNotCharacterDevice = 1741;
+// Ours (1900 ... 1939): the band check, the channels outside the band and
+// the verify after a write.
+inline constexpr int BandNotUsable = 1900;
+inline constexpr int OutOfBandIntro = 1901;
+inline constexpr int OutOfBandChannelHeader = 1902;
+inline constexpr int OutOfBandFrequencyHeader = 1903;
+inline constexpr int OutOfBandEffectHeader = 1904;
+inline constexpr int OutOfBandLeftOut = 1905;
+inline constexpr int OutOfBandSimplex = 1906;
+inline constexpr int WriteTheRest = 1907;
+inline constexpr int OutOfBandCaption = 1908;
+inline constexpr int OutOfBandSummary = 1909;
+inline constexpr int VerifyAfterWriting = 1910;
+inline constexpr int Verifying = 1911;
+inline constexpr int VerifySucceeded = 1912;
+inline constexpr int VerifyFoundDifferences = 1913;
+inline constexpr int WrittenNotVerified = 1914;
+inline constexpr int VerifyDifferenceLine = 1915;
+inline constexpr int OutOfBandRefused = 1916;
+inline constexpr int BandNotUsableShort = 1917;
+inline constexpr int FindingUnusableBand = 1918;
+inline constexpr int RemedyUnusableBand = 1919;
 } // namespace TextId

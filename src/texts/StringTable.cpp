@@ -339,6 +339,40 @@ constexpr StringRow kRows[] = {
     {1796, u"Change model"},
     {1797, u"Import channels"},
 
+    // Ours (1900 ... 1939): writes the user can trust - the band check, the
+    // channels outside the band, and the verify after a write.
+    {1900,
+     u"The radio reported the band %1\u2013%2 MHz, which no radio of this kind has: its answer to the "
+     u"handshake "
+     u"looks garbled, or it came from another device. Nothing was written. Retry starts over with the "
+     u"handshake."},
+    {1901, u"The radio holds %1\u2013%2 MHz. These channels lie outside that band:"},
+    {1902, u"Channel"},
+    {1903, u"Frequency"},
+    {1904, u"What will happen"},
+    {1905, u"left out (the radio gets an empty channel)"},
+    {1906, u"transmits on its receive frequency"},
+    {1907, u"Write the &rest"},
+    {1908, u"Channels outside the band"},
+    {1909, u"%1 channels were left out and %2 made simplex (outside the radio's band %3\u2013%4 MHz)."},
+    {1910, u"&Verify after writing"},
+    {1911, u"Verifying"},
+    {1912, u"The radio was written and verified: every byte read back is the byte written."},
+    {1913,
+     u"The radio was written, but reading it back found %1 bytes that differ from what was written:\n%2"},
+    {1914, u"The radio was written, but not verified."},
+    {1915, u"%1: wrote 0x%2, read back 0x%3"},
+    {1916, u"%1 channels lie outside the radio's band %2\u2013%3 MHz; nothing was written."},
+    {1917, u"the band %1\u2013%2 MHz that the radio reported is not usable"},
+    {1918,
+     u"A device answered the handshake and a read on %1, but the band it reported, %2\u2013%3 MHz, is not "
+     u"one a "
+     u"radio of this kind has: its answer is garbled, or it is another device."},
+    {1919,
+     u"Check that the radio on the cable is this model and switched on, and try again; nothing is written to "
+     u"a "
+     u"radio that reports such a band."},
+
     // Chinese menu captions
     {2001, u"文件(&F)"},
     {2002, u"新建(&N)"},
@@ -642,6 +676,33 @@ constexpr StringRow kRows[] = {
     {2795, u"%1 已不存在，已从最近使用的文件中删除。"},
     {2796, u"更改机型"},
     {2797, u"导入信道"},
+
+    // Ours (see 1900 ...), Chinese rows.
+    {2900,
+     u"电台报告的频段为 %1\u2013%2 "
+     u"MHz，本型号电台没有这样的频段：它对握手的应答似乎是乱码，或来自其他设备。未写入任何数据。“重试”将从握"
+     u"手重新开始。"},
+    {2901, u"电台的频段为 %1\u2013%2 MHz。以下信道在该频段之外："},
+    {2902, u"信道"},
+    {2903, u"频率"},
+    {2904, u"将如何处理"},
+    {2905, u"不写入（电台中为空信道）"},
+    {2906, u"在接收频率上发射"},
+    {2907, u"写入其余信道(&R)"},
+    {2908, u"频段之外的信道"},
+    {2909, u"%1 个信道未写入，%2 个信道改为单工（在电台频段 %3\u2013%4 MHz 之外）。"},
+    {2910, u"写入后校验(&V)"},
+    {2911, u"正在校验"},
+    {2912, u"电台已写入并校验：读回的每个字节都与写入的相同。"},
+    {2913, u"电台已写入，但读回时发现 %1 个字节与写入的不同：\n%2"},
+    {2914, u"电台已写入，但未校验。"},
+    {2915, u"%1：写入 0x%2，读回 0x%3"},
+    {2916, u"%1 个信道在电台频段 %2\u2013%3 MHz 之外；未写入任何数据。"},
+    {2917, u"电台报告的频段 %1\u2013%2 MHz 不可用"},
+    {2918,
+     u"%1 上有设备应答了握手和读取，但它报告的频段 %2\u2013%3 MHz "
+     u"不是本型号电台会有的：其应答是乱码，或者它是其他设备。"},
+    {2919, u"请确认电缆上的电台是本型号并已开机，然后重试；对报告这种频段的电台不会写入任何数据。"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},

@@ -48,7 +48,9 @@ TEST(CliClone, ReadWritesTheRadiosDataIntoANewDocumentsImage)
     EXPECT_EQ(file.image, ExpectedAfterRead(fresh.RadioImage, radio));
 }
 
-TEST(CliClone, WriteSendsTheBandFilteredImage)
+// ProgramChannels has channels 2 and 19 outside 400-480 MHz and channels 3
+// and 127 transmitting outside it.
+TEST(CliClone, WriteRefusesChannelsOutsideTheBandUnlessToldToWriteTheRest)
 {
     const MemoryImage radioBefore = RandomImage(22);
     RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
@@ -59,12 +61,118 @@ TEST(CliClone, WriteSendsTheBandFilteredImage)
     QTemporaryDir dir;
     const QString in = dir.filePath("write.dat");
     ASSERT_TRUE(WriteDataFile(state.RadioImage, in));
+    const auto channelLines = [](const QString &err) {
+        QStringList lines;
+        for (const QString &line : err.split('\n'))
+            if (line.startsWith("channel "))
+                lines << line.section(':', 0, 0);
+        return lines;
+    };
+    const QStringList affected{"channel 2", "channel 3", "channel 19", "channel 127"};
 
-    const CliRun run = RunCli({"write", "--port", sim.devicePath(), in});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith("write: 100%\n")) << run.err.toStdString();
+    const CliRun refused = RunCli({"write", "--port", sim.devicePath(), in});
+    EXPECT_EQ(refused.exitCode, 3) << refused.err.toStdString();
+    EXPECT_EQ(channelLines(refused.err), affected) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("channel 19: 136.90000 MHz: left out")) << refused.err.toStdString();
+    EXPECT_TRUE(
+        refused.err.contains("channel 3: 470.00000 MHz, transmit 490.00000 MHz: transmits on its receive"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(
+        "4 channels lie outside the radio's band 400.0\u2013480.0 MHz; nothing was written"))
+        << refused.err.toStdString();
     ASSERT_TRUE(sim.waitForSessionsEnded(1));
+    EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
+    EXPECT_FALSE(sim.log().contains(" W ")) << sim.log().toStdString();
+
+    const CliRun written = RunCli({"write", "--drop-out-of-band", "--port", sim.devicePath(), in});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(channelLines(written.err), affected) << written.err.toStdString();
+    EXPECT_TRUE(written.err.contains("write: 100%\n")) << written.err.toStdString();
+    ASSERT_TRUE(sim.waitForSessionsEnded(2));
     ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, state.RadioImage);
+
+    const CliRun help = RunCli({"write", "--help"});
+    EXPECT_TRUE(help.out.contains("--drop-out-of-band")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--verify")) << help.out.toStdString();
+}
+
+// A handshake reply whose band no radio of this kind has is garbled or comes
+// from another device: nothing may be written after it.
+TEST(CliClone, AnUnusableBandWritesNothingAndSaysWhy)
+{
+    struct Case {
+        const char *low;
+        const char *high;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"34451", "45692", "3445.1\u20134569.2 MHz"},
+        {"4800", "4000", "480.0\u2013400.0 MHz"},
+        {"0", "0", "0.0\u20130.0 MHz"},
+    };
+    QTemporaryDir dir;
+    ProgramState state;
+    ProgramChannels(state);
+    const QString in = dir.filePath("in.dat");
+    ASSERT_TRUE(WriteDataFile(state.RadioImage, in));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.says);
+        const MemoryImage radioBefore = RandomImage(24);
+        RadioSim sim({"--band-low", c.low, "--band-high", c.high});
+        sim.setMemory(radioBefore.toByteArray());
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        for (const QStringList &extra : {QStringList{}, QStringList{"--drop-out-of-band"}}) {
+            const CliRun run =
+                RunCli(QStringList{"write", "--port", sim.devicePath()} + extra + QStringList{in});
+            EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QString("unusable band: The radio reported the band ") + c.says))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("garbled")) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("Nothing was written")) << run.err.toStdString();
+        }
+        ASSERT_TRUE(sim.waitForSessionsEnded(2)) << "no DONE after the refusal\n" << sim.log().toStdString();
+        EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
+        EXPECT_FALSE(sim.log().contains(" W ")) << sim.log().toStdString();
+    }
+}
+
+// The radio acknowledges a write frame without checking it: only a read back
+// shows a byte it did not keep.
+TEST(CliClone, VerifyNamesEveryByteTheRadioDidNotKeep)
+{
+    ProgramState state;
+    ProgramChannels(state);
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.dat");
+    ASSERT_TRUE(WriteDataFile(state.RadioImage, in));
+    {
+        SCOPED_TRACE("a sound radio");
+        RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        const CliRun run =
+            RunCli({"write", "--verify", "--drop-out-of-band", "--port", sim.devicePath(), in});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("verify: 100%\n")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("zqp3-cli write: verified: every byte read back is the byte written\n"))
+            << run.err.toStdString();
+    }
+    {
+        SCOPED_TRACE("a byte of channel 5 and one of the settings row not kept");
+        RadioSim sim({"--band-low", "4000", "--band-high", "4800", "--wrong-byte", "0xA03A", "--wrong-byte",
+                      "0xAE95"});
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+        const CliRun run =
+            RunCli({"write", "--verify", "--drop-out-of-band", "--port", sim.devicePath(), in});
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        QStringList byteLines;
+        for (const QString &line : run.err.split('\n'))
+            if (line.startsWith("0x"))
+                byteLines << line;
+        ASSERT_EQ(byteLines.size(), 2) << run.err.toStdString();
+        EXPECT_TRUE(byteLines[0].startsWith("0xA03A (channel 5): wrote 0x")) << byteLines[0].toStdString();
+        EXPECT_TRUE(byteLines[1].startsWith("0xAE95: wrote 0x")) << byteLines[1].toStdString();
+        EXPECT_TRUE(run.err.contains("verify failed: 2 bytes")) << run.err.toStdString();
+    }
 }
 
 // With no channel programmed, the texts decoded from the image are all empty,
@@ -122,8 +230,10 @@ TEST(CliClone, FaultsExitWithStatusThreeAndSayWhatFailed)
         // closed the line, so a simulator of a test running beside this one
         // cannot get the same device and answer the retry.
         const int holdDevice = c.retries > 0 ? ::open(qPrintable(sim.devicePath()), O_RDWR | O_NOCTTY) : -1;
-        const CliRun run = RunCli(
-            {c.verb, "--retries", QString::number(c.retries), "--port", sim.devicePath(), read ? out : in});
+        QStringList args{c.verb, "--retries", QString::number(c.retries), "--port", sim.devicePath()};
+        if (!read)
+            args << "--drop-out-of-band";
+        const CliRun run = RunCli(args + QStringList{read ? out : in});
         if (holdDevice >= 0)
             ::close(holdDevice);
         EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();

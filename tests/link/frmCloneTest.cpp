@@ -2,6 +2,7 @@
 // Message boxes are answered by a timer that sends keys to the active modal
 // widget, as a user would.
 #include "link/LinkFixtures.h"
+#include "clonewindow/OutOfBandQuestion.h"
 #include "clonewindow/frmClone.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
@@ -12,6 +13,7 @@
 #include "PseudoTerminal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -57,6 +60,11 @@ public:
     }
     QList<SeenBox> seen;
     QPointer<QLabel> percentLabel;
+    // The question about channels outside the band: its rows as
+    // "channel | frequency | what happens", and the button clicked.
+    bool writeTheRest = true;
+    QStringList outOfBandRows;
+    int outOfBandQuestions = 0;
 
     // Follows the dialog: its progress text, CmdBegin and the session's
     // progress reports, so a box can be timed from the frame that failed.
@@ -71,6 +79,18 @@ public:
 private:
     void poll()
     {
+        if (auto *question = qobject_cast<OutOfBandQuestion *>(QApplication::activeModalWidget());
+            question && question != handledQuestion_) {
+            handledQuestion_ = question;
+            ++outOfBandQuestions;
+            QTableWidget *table = question->channelTable();
+            for (int row = 0; row < table->rowCount(); ++row)
+                outOfBandRows << table->item(row, 0)->text() + " | " + table->item(row, 1)->text() + " | "
+                        + table->item(row, 2)->text();
+            QTest::mouseClick(writeTheRest ? question->writeRestButton() : question->cancelButton(),
+                              Qt::LeftButton);
+            return;
+        }
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || box == handled_)
             return;
@@ -91,6 +111,7 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     QPointer<QMessageBox> handled_;
+    QPointer<OutOfBandQuestion> handledQuestion_;
     QPointer<QPushButton> beginButton_;
     qint64 lastProgressAt_ = -1;
 };
@@ -187,43 +208,146 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
     EXPECT_TRUE(sim.waitForSessionsEnded(1));
 }
 
-TEST(frmClone, WriteSendsTheFilteredCopyAndChangesNoState)
+// ProgramChannels has channels 2 and 19 outside 400-480 MHz and channels 3
+// and 127 transmitting outside it: the dialog asks once before writing.
+TEST(frmClone, ChannelsOutsideTheBandAreListedAndWrittenOnlyWithConsent)
 {
-    const MemoryImage radioBefore = RandomImage(13);
-    RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
+    TestSettings isolated; // "Verify after writing" at its default, on
+    for (const bool writeTheRest : {false, true}) {
+        SCOPED_TRACE(writeTheRest ? "Write the rest" : "Cancel");
+        const MemoryImage radioBefore = RandomImage(13);
+        RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
+        sim.setMemory(radioBefore.toByteArray());
+        ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+
+        ProgramState state;
+        ProgramChannels(state);
+        state.CloneDirection = 1;
+        state.BandLow = 400;
+        const MemoryImage imageBefore = state.RadioImage;
+        const MemoryImage baselineBefore = state.BaselineImage;
+        const ImageGridTexts grid(state);
+        frmClone dialog(state, state.CloneDirection, &grid, sim.devicePath());
+        EXPECT_EQ(dialog.windowTitle(), "Write data to radio");
+        EXPECT_EQ(Control<QPushButton>(dialog, "CmdBegin")->text(), "Write");
+        EXPECT_EQ(Control<QProgressBar>(dialog, "prgPercent")->maximum(), 116);
+        EXPECT_TRUE(Control<QCheckBox>(dialog, "ChkVerify")->isChecked());
+        // Changes after the dialog opened do not reach the radio.
+        state.RadioImage.fill(0x00);
+        int refreshes = 0;
+        QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
+
+        ModalAnswerer answerer(Accept);
+        answerer.watch(dialog);
+        answerer.writeTheRest = writeTheRest;
+        EXPECT_EQ(RunDialog(dialog), writeTheRest ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(answerer.outOfBandQuestions, 1);
+        EXPECT_EQ(answerer.outOfBandRows,
+                  (QStringList{"2 | 481.00000 | left out (the radio gets an empty channel)",
+                               "3 | 470.00000 / 490.00000 | transmits on its receive frequency",
+                               "19 | 136.90000 | left out (the radio gets an empty channel)",
+                               "127 | 400.00000 / 399.00000 | transmits on its receive frequency"}));
+        if (writeTheRest) {
+            ASSERT_EQ(answerer.seen.size(), 1);
+            EXPECT_EQ(
+                answerer.seen[0].text,
+                "Writing completed!\n2 channels were left out and 2 made simplex (outside the radio's band "
+                "400.0\u2013480.0 MHz).\nThe radio was written and verified: every byte read back is the "
+                "byte written.");
+            EXPECT_EQ(answerer.seen[0].percentText, "Verifying:  100%");
+            ASSERT_TRUE(sim.waitForSessionsEnded(2)); // the write and the read that checks it
+            ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
+        } else {
+            EXPECT_TRUE(answerer.seen.isEmpty());
+            ASSERT_TRUE(sim.waitForSessionsEnded(1)) << "Cancel sent no DONE\n" << sim.log().toStdString();
+            EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
+            EXPECT_FALSE(sim.log().contains(" W ")) << sim.log().toStdString();
+        }
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_EQ(state.RadioImage, [] {
+            MemoryImage zero;
+            zero.fill(0);
+            return zero;
+        }());
+        EXPECT_EQ(state.BaselineImage, baselineBefore);
+        EXPECT_EQ(state.BandLow, 400);
+    }
+}
+
+TEST(frmClone, AnUnusableBandWritesNothingAndSaysWhy)
+{
+    TestSettings isolated;
+    const MemoryImage radioBefore = RandomImage(16);
+    RadioSim sim({"--band-low", "34451", "--band-high", "45692"});
     sim.setMemory(radioBefore.toByteArray());
     ASSERT_TRUE(sim.start()) << sim.log().toStdString();
-
     ProgramState state;
     ProgramChannels(state);
     state.CloneDirection = 1;
-    state.BandLow = 400;
-    const MemoryImage imageBefore = state.RadioImage;
-    const MemoryImage baselineBefore = state.BaselineImage;
-    const ImageGridTexts grid(state);
-    frmClone dialog(state, state.CloneDirection, &grid, sim.devicePath());
-    EXPECT_EQ(dialog.windowTitle(), "Write data to radio");
-    EXPECT_EQ(Control<QPushButton>(dialog, "CmdBegin")->text(), "Write");
-    EXPECT_EQ(Control<QProgressBar>(dialog, "prgPercent")->maximum(), 116);
-    // Changes after the dialog opened do not reach the radio.
-    state.RadioImage.fill(0x00);
-    int refreshes = 0;
-    QObject::connect(&dialog, &frmClone::readRefresh, [&] { ++refreshes; });
-
-    ModalAnswerer answerer(Accept);
-    EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
+    EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+    EXPECT_EQ(answerer.outOfBandQuestions, 0);
     ASSERT_EQ(answerer.seen.size(), 1);
-    EXPECT_EQ(answerer.seen[0].text, "Writing completed!");
+    EXPECT_EQ(answerer.seen[0].title, "Error");
+    EXPECT_TRUE(answerer.seen[0].informative.startsWith("The radio reported the band 3445.1\u20134569.2 MHz"))
+        << answerer.seen[0].informative.toStdString();
+    EXPECT_TRUE(answerer.seen[0].informative.contains("Retry starts over with the handshake"));
     ASSERT_TRUE(sim.waitForSessionsEnded(1));
+    EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
+    EXPECT_FALSE(sim.log().contains(" W ")) << sim.log().toStdString();
+}
+
+TEST(frmClone, VerifyNamesTheBytesTheRadioDidNotKeep)
+{
+    TestSettings isolated;
+    RadioSim sim(
+        {"--band-low", "4000", "--band-high", "4800", "--wrong-byte", "0xA03A", "--wrong-byte", "0xAE95"});
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    ProgramChannels(state);
+    state.CloneDirection = 1;
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    ModalAnswerer answerer(Accept);
+    EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+    const QString text = answerer.seen[0].text;
+    EXPECT_TRUE(text.startsWith("The radio was written, but reading it back found 2 bytes"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\n0xA03A (channel 5): wrote 0x")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n0xAE95: wrote 0x")) << text.toStdString();
+}
+
+TEST(frmClone, CancelDuringTheVerifyLeavesTheRadioAsWrittenAndSaysItWasNotVerified)
+{
+    TestSettings isolated;
+    const MemoryImage radioBefore = RandomImage(17);
+    RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
+    sim.setMemory(radioBefore.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    ProgramChannels(state);
+    state.CloneDirection = 1;
+    const MemoryImage imageBefore = state.RadioImage;
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    // Cancel, clicked as the verify pass has read its fifth channel.
+    QTimer cancelDuringVerify;
+    QObject::connect(&cancelDuringVerify, &QTimer::timeout, [&] {
+        if (dialog.verifySession() && dialog.verifySession()->progressValue() >= 5) {
+            cancelDuringVerify.stop();
+            QTest::mouseClick(Control<QPushButton>(dialog, "CmdCancel"), Qt::LeftButton);
+        }
+    });
+    cancelDuringVerify.start(1);
+    ModalAnswerer answerer(Accept);
+    EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(answerer.seen[0].text.endsWith("The radio was written, but not verified."))
+        << answerer.seen[0].text.toStdString();
+    ASSERT_TRUE(sim.waitForSessionsEnded(2));
     ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
-    EXPECT_EQ(refreshes, 0);
-    EXPECT_EQ(state.RadioImage, [] {
-        MemoryImage zero;
-        zero.fill(0);
-        return zero;
-    }());
-    EXPECT_EQ(state.BaselineImage, baselineBefore);
-    EXPECT_EQ(state.BandLow, 400);
 }
 
 TEST(frmClone, WriteWithNoChannelsPutsTheRadioInVfoMode)

@@ -8,7 +8,7 @@
 
 #include <QTextStream>
 
-bool ParseCloneCommandLine(const QStringList &args, CloneCommandLine &line, QString *error)
+bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandLine &line, QString *error)
 {
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
@@ -33,6 +33,14 @@ bool ParseCloneCommandLine(const QStringList &args, CloneCommandLine &line, QStr
                     return false;
                 }
             }
+            continue;
+        }
+        if (direction == CloneWrite && arg == QLatin1String("--verify")) {
+            line.verify = true;
+            continue;
+        }
+        if (direction == CloneWrite && arg == QLatin1String("--drop-out-of-band")) {
+            line.dropOutOfBand = true;
             continue;
         }
         if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
@@ -65,13 +73,22 @@ QString CloneCommandUsage(int direction)
             "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
             "Exit status: 0 done, 1 usage error, 3 link failure or file error.\n");
     return QStringLiteral(
-        "usage: zqp3-cli write --port DEVICE [--retries N] IN.dat\n"
+        "usage: zqp3-cli write --port DEVICE [--retries N] [--verify] [--drop-out-of-band] IN.dat\n"
         "Writes the data file IN.dat to the radio on the serial device DEVICE.\n"
-        "Channels outside the band the radio reports are sent empty, or on their\n"
-        "receive frequency when only the transmit frequency lies outside.\n"
-        "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
+        "Nothing is written to a radio whose answer to the handshake names a band no\n"
+        "radio of this kind has (garbled, or another device). Programmed channels\n"
+        "outside the band the radio reports are refused: one line per channel,\n"
+        "\"channel N: ...\", and nothing is written.\n"
+        "  --drop-out-of-band  write the rest instead: a channel whose receive frequency\n"
+        "                      lies outside is sent empty, one whose transmit frequency\n"
+        "                      lies outside transmits on its receive frequency; the same\n"
+        "                      lines are printed as notes\n"
+        "  --verify            read the radio back afterwards and compare every byte\n"
+        "                      written; a difference is a failure, one line per byte\n"
+        "  --retries N         start over at the handshake up to N times after a failure\n"
+        "                      (default 0)\n"
         "Exit status: 0 done, 1 usage error, 2 IN.dat is not a data file,\n"
-        "3 link failure or file error.\n");
+        "3 link failure, refused channels, a difference found by --verify, or file error.\n");
 }
 
 bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err)
@@ -90,14 +107,33 @@ bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line,
     const CloneRunResult result = RunCloneSession(session, line.retries, callbacks);
     if (result.completed)
         return true;
-    err << "zqp3-cli " << verb << ": " << CloneFailureName(result.failure) << ": " << result.message;
-    if (result.attempts > 1)
-        err << " (after " << result.attempts << " attempts)";
+    ReportCloneFailure(verb, session, result.failure, result.message, result.attempts, err);
+    return false;
+}
+
+void ReportCloneFailure(const QString &verb, CloneSession &session, CloneSession::Failure failure,
+                        const QString &message, int attempts, QTextStream &err)
+{
+    err << "zqp3-cli " << verb << ": " << CloneFailureName(failure) << ": " << message;
+    if (attempts > 1)
+        err << " (after " << attempts << " attempts)";
     err << Qt::endl;
     // Then the likely cause and what to do, one line each.
-    const QString why =
-        FindingsText(DiagnoseCloneFailure(session, result.failure, SystemPaths::Real(), 0), 0);
+    const QString why = FindingsText(DiagnoseCloneFailure(session, failure, SystemPaths::Real(), 0), 0);
     for (const QString &reason : why.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         err << "zqp3-cli " << verb << ": " << reason << Qt::endl;
-    return false;
+}
+
+QString OutOfBandLine(const OutOfBandChannel &channel, RadioBand band)
+{
+    const QString outside = QStringLiteral("(outside the radio's band %1-%2 MHz)")
+                                .arg(band.low / 10.0, 0, 'f', 1)
+                                .arg(band.high / 10.0, 0, 'f', 1);
+    if (channel.effect == OutOfBandChannel::Effect::LeftOut)
+        return QStringLiteral("channel %1: %2 MHz: left out %3")
+            .arg(channel.channel)
+            .arg(channel.receiveText, outside);
+    return QStringLiteral("channel %1: %2 MHz, transmit %3 MHz: transmits on its receive frequency %4")
+        .arg(channel.channel)
+        .arg(channel.receiveText, channel.transmitText, outside);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CloneSession.h"
+#include "link/RadioWriteJob.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,23 +9,35 @@
 class QTextStream;
 
 // The command line shared by "zqp3-cli read" and "zqp3-cli write":
-//   --port DEVICE   the serial device the radio is on (required)
-//   --retries N     start over at the handshake up to N times after a failure
-//                   (default 0)
-//   FILE            the data file to write (read) or to send (write)
+//   --port DEVICE         the serial device the radio is on (required)
+//   --retries N           start over at the handshake up to N times after a
+//                         failure (default 0)
+//   --verify              (write) read the radio back and compare
+//   --drop-out-of-band    (write) write what the band filter leaves instead
+//                         of refusing channels outside the radio's band
+//   FILE                  the data file to write (read) or to send (write)
 struct CloneCommandLine {
     QString device;
     int retries = 0;
+    bool verify = false;
+    bool dropOutOfBand = false;
     QString file;
     bool help = false;
 };
 
 // Parses the arguments after the verb. On a usage error returns false with
 // *error set.
-bool ParseCloneCommandLine(const QStringList &args, CloneCommandLine &line, QString *error);
+bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandLine &line, QString *error);
 
 QString CloneCommandUsage(int direction);
 
 // Runs the session: progress as "read: 42%" lines, retries and failures on
 // err. Returns true when the session completed.
 bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err);
+
+// The lines of a failure: what failed, then its likely cause and what to do.
+void ReportCloneFailure(const QString &verb, CloneSession &session, CloneSession::Failure failure,
+                        const QString &message, int attempts, QTextStream &err);
+
+// "channel 19: 136.90000 MHz: left out (outside the radio's band 400.0-480.0 MHz)"
+QString OutOfBandLine(const OutOfBandChannel &channel, RadioBand band);

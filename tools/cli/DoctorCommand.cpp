@@ -26,7 +26,9 @@ const char *const Usage = "usage: zqp3-cli doctor --port DEVICE\n"
                           "    handshake and the read of the first channels are sent, then \"DONE\";\n"
                           "    what comes back is a radio, nothing (silent), only the echo of what\n"
                           "    was sent (a cable without the radio), or other bytes (another device\n"
-                          "    or speed). Nothing is written to the radio's memory.\n"
+                          "    or speed). A radio whose answer names a band no radio of this kind\n"
+                          "    has (its answer is garbled, or it is another device) is a problem.\n"
+                          "    Nothing is written to the radio's memory.\n"
                           "A name that does not start with /, ./ or ../ is under /dev.\n"
                           "Exit status: 0 the radio answered, 1 it did not (or a usage error).\n";
 
@@ -104,5 +106,5 @@ int DoctorCommand(const QStringList &args)
         findings << ProbeFindings(path, probe, 0);
     }
     Print(findings);
-    return probe.outcome == RadioProbeResult::Outcome::Radio ? ExitOk : 1;
+    return probe.outcome == RadioProbeResult::Outcome::Radio && IsUsableBand(probe.band) ? ExitOk : 1;
 }

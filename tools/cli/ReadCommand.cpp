@@ -10,7 +10,7 @@ int ReadCommand(const QStringList &args)
     const QString usage = CloneCommandUsage(CloneRead);
     CloneCommandLine line;
     QString error;
-    if (!ParseCloneCommandLine(args, line, &error))
+    if (!ParseCloneCommandLine(CloneRead, args, line, &error))
         return UsageError(QStringLiteral("read"), error, usage);
     if (line.help) {
         CliOut() << usage << Qt::flush;

@@ -205,6 +205,14 @@ void CloneRadio::handleFrame(FrameKind kind, std::size_t length, std::vector<Act
                 std::copy(frame.begin() + 4, frame.end(), at);
                 action.answer.push_back(Ack);
                 description = "W " + where + " -> stored, ack";
+                for (const std::uint16_t wrong : options_.wrongBytes) {
+                    if (wrong >= address && wrong < address + count) {
+                        memory_[wrong - BaseAddress] =
+                            static_cast<std::uint8_t>(~memory_[wrong - BaseAddress]);
+                        description += " [fault: wrong byte stored at " + hexByte(wrong >> 8)
+                            + hexByte(wrong & 0xFF) + "]";
+                    }
+                }
             }
         }
     }

@@ -158,6 +158,14 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
                 return std::nullopt;
             }
             options.replyId = *replyId;
+        } else if (arg == "--wrong-byte") {
+            if (!value(text))
+                return std::nullopt;
+            if (!parseNumber(text, 0xA000, 0xAFFF, number)) {
+                error = "--wrong-byte takes a radio address from 0xA000 to 0xAFFF, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.wrongBytes.push_back(static_cast<std::uint16_t>(number));
         } else if (arg == "--fault") {
             if (!value(text))
                 return std::nullopt;
@@ -237,6 +245,10 @@ Options:
                        reaches the frame, so a retried session succeeds.
                        The option may be repeated. A write frame's data is
                        stored whatever the fault does to its answer.
+  --wrong-byte ADDR    a write that covers radio address ADDR (0xA000 to 0xAFFF)
+                       stores the inverse of the byte sent there, and still
+                       acknowledges the frame (a memory cell that does not
+                       keep what it is given); may be repeated
   --silent             no radio on the line: everything sent is read and
                        nothing ever comes back (a cable with the radio off
                        or not plugged in)

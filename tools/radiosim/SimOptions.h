@@ -32,6 +32,8 @@ struct SimOptions {
     std::string replyId = "ZQP3-SIMULATED"; // bytes 1 to 14 of the handshake reply
     bool pace = false;                      // 2400 baud 8N2 timing
     std::vector<FaultSpec> faults;
+    std::vector<std::uint16_t> wrongBytes; // addresses a write stores wrongly
+
     LineMode lineMode = LineMode::Radio;
     bool help = false;
 };
