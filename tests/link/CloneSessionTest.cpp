@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -355,4 +356,32 @@ TEST(CloneSessionPaced, ReadAndWriteTakeAtMostAQuarterMoreThanTheLineTime)
                                         QString::number(ratio, 'f', 3).toStdString());
         EXPECT_LE(ratio, 1.25);
     }
+}
+
+// Nothing waits inside the event loop's thread: a timer that ticks every
+// 10 ms keeps ticking while a whole read goes over the line at its own pace.
+TEST(CloneSessionPaced, TheEventLoopKeepsTurningDuringAPacedRead)
+{
+    const TimingPriority priority;
+    RadioSim sim({"--pace"});
+    sim.setMemory(RandomImage(8).toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    CloneSession session(CloneRead, state.RadioImage, nullptr);
+    session.setDevicePath(sim.devicePath());
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(10);
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    QElapsedTimer clock;
+    qint64 elapsed = 0;
+    QObject::connect(&session, &CloneSession::completed, [&] { elapsed = clock.elapsed(); });
+    clock.start();
+    ticker.start();
+    const CloneRunResult result = RunSession(session);
+    ASSERT_TRUE(result.completed) << result.message.toStdString();
+    const double due = elapsed / 10.0;
+    std::printf("%d of %.0f ticks in %lld ms\n", ticks, due, static_cast<long long>(elapsed));
+    EXPECT_GE(ticks, 0.9 * due);
 }

@@ -76,10 +76,14 @@ TEST(DoctorCommand, ProbesTheLineAndExitsZeroOnlyWhenTheRadioAnswered)
          "problem: Only the echo of what was sent came back on %1: the cable answers, the radio does not."},
         {"--garbage", 1,
          "problem: Bytes came back on %1 that are neither the echo of what was sent nor a valid answer."},
+        // A reply whose band no radio of this kind has: garbled, or another device.
+        {"--band-low 34451 --band-high 45692", 1,
+         "problem: A device answered the handshake and a read on %1, but the band it reported, "
+         "3445.1\u20134569.2 MHz, is not one a radio of this kind has"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.simArg ? c.simArg : "radio");
-        RadioSim radio(c.simArg ? QStringList{QString::fromLatin1(c.simArg)} : QStringList{});
+        RadioSim radio(c.simArg ? QString::fromLatin1(c.simArg).split(' ') : QStringList{});
         ASSERT_TRUE(radio.start()) << radio.log().toStdString();
         const CliRun run = RunCli({QStringLiteral("doctor"), QStringLiteral("--port"), radio.devicePath()});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
