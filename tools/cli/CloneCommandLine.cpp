@@ -24,7 +24,7 @@ bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandL
             }
             const QString value = args[++i];
             if (arg == QLatin1String("--port")) {
-                line.device = value;
+                line.devices << value;
             } else {
                 bool ok = false;
                 line.retries = value.toInt(&ok);
@@ -49,7 +49,7 @@ bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandL
         }
         files << arg;
     }
-    if (line.device.isEmpty()) {
+    if (line.devices.isEmpty()) {
         *error = QStringLiteral("--port DEVICE is required");
         return false;
     }
@@ -66,29 +66,39 @@ QString CloneCommandUsage(int direction)
     if (direction == CloneRead)
         return QStringLiteral(
             "usage: zqp3-cli read --port DEVICE [--retries N] OUT.dat\n"
+            "       zqp3-cli read --port DEVICE --port DEVICE... [--retries N] OUTDIR\n"
             "Reads the radio's channels and settings over the serial device DEVICE\n"
             "(for example /dev/ttyUSB0, or ttyUSB0: a name that does not start with\n"
             "/, ./ or ../ is under /dev) into the data file OUT.dat; bytes the radio\n"
-            "does not send keep the values of a new file.\n"
+            "does not send keep the values of a new file. With several --port, every\n"
+            "radio is read at once, each into its own data file in OUTDIR named by its\n"
+            "device and the time (ttyUSB0-20261216-093000.dat); one line per device on\n"
+            "stdout at the end: \"DEVICE: read FILE\" or \"DEVICE: failed: REASON\".\n"
             "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
             "Exit status: 0 done, 1 usage error, 3 link failure or file error.\n");
-    return QStringLiteral(
-        "usage: zqp3-cli write --port DEVICE [--retries N] [--verify] [--drop-out-of-band] IN.dat\n"
-        "Writes the data file IN.dat to the radio on the serial device DEVICE.\n"
-        "Nothing is written to a radio whose answer to the handshake names a band no\n"
-        "radio of this kind has (garbled, or another device). Programmed channels\n"
-        "outside the band the radio reports are refused: one line per channel,\n"
-        "\"channel N: ...\", and nothing is written.\n"
-        "  --drop-out-of-band  write the rest instead: a channel whose receive frequency\n"
-        "                      lies outside is sent empty, one whose transmit frequency\n"
-        "                      lies outside transmits on its receive frequency; the same\n"
-        "                      lines are printed as notes\n"
-        "  --verify            read the radio back afterwards and compare every byte\n"
-        "                      written; a difference is a failure, one line per byte\n"
-        "  --retries N         start over at the handshake up to N times after a failure\n"
-        "                      (default 0)\n"
-        "Exit status: 0 done, 1 usage error, 2 IN.dat is not a data file,\n"
-        "3 link failure, refused channels, a difference found by --verify, or file error.\n");
+    return QStringLiteral("usage: zqp3-cli write --port DEVICE [--port DEVICE...] [--retries N] [--verify]\n"
+                          "                      [--drop-out-of-band] IN.dat\n"
+                          "Writes the data file IN.dat to the radio on the serial device DEVICE; with\n"
+                          "several --port, to every radio at once, each on its own (a radio that fails\n"
+                          "neither stops nor slows the others; progress lines then begin with the\n"
+                          "device). At the end one line per device on stdout: \"DEVICE: written\",\n"
+                          "\"DEVICE: written, verified\" or \"DEVICE: failed: REASON\". Every radio\n"
+                          "written is recorded in programming-log.csv in the program's data folder.\n"
+                          "Nothing is written to a radio whose answer to the handshake names a band no\n"
+                          "radio of this kind has (garbled, or another device). Programmed channels\n"
+                          "outside the band the radio reports are refused: one line per channel,\n"
+                          "\"channel N: ...\", and nothing is written.\n"
+                          "  --drop-out-of-band  write the rest instead: a channel whose receive frequency\n"
+                          "                      lies outside is sent empty, one whose transmit frequency\n"
+                          "                      lies outside transmits on its receive frequency; the same\n"
+                          "                      lines are printed as notes\n"
+                          "  --verify            read the radio back afterwards and compare every byte\n"
+                          "                      written; a difference is a failure, one line per byte\n"
+                          "  --retries N         start over at the handshake up to N times after a failure\n"
+                          "                      (default 0)\n"
+                          "Exit status: 0 done, 1 usage error, 2 IN.dat is not a data file,\n"
+                          "3 link failure, refused channels, a difference found by --verify, or file error\n"
+                          "(for any one of several radios).\n");
 }
 
 bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err)
@@ -99,7 +109,7 @@ bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line,
         err << "zqp3-cli " << verb << ": " << handshake.warning << Qt::endl;
     session.setHandshake(handshake.letters);
     // Messages name the path really opened: "ttyUSB0" is /dev/ttyUSB0.
-    session.setDevicePath(SerialDeviceLocation(line.device));
+    session.setDevicePath(SerialDeviceLocation(line.devices.value(0)));
 
     CloneRunCallbacks callbacks;
     callbacks.progress = [&](int percent) { err << verb << ": " << percent << "%" << Qt::endl; };

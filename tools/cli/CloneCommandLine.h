@@ -9,7 +9,8 @@
 class QTextStream;
 
 // The command line shared by "zqp3-cli read" and "zqp3-cli write":
-//   --port DEVICE         the serial device the radio is on (required)
+//   --port DEVICE         the serial device a radio is on (required; may be
+//                         repeated for several radios at once)
 //   --retries N           start over at the handshake up to N times after a
 //                         failure (default 0)
 //   --verify              (write) read the radio back and compare
@@ -17,7 +18,7 @@ class QTextStream;
 //                         of refusing channels outside the radio's band
 //   FILE                  the data file to write (read) or to send (write)
 struct CloneCommandLine {
-    QString device;
+    QStringList devices; // in the order given
     int retries = 0;
     bool verify = false;
     bool dropOutOfBand = false;

@@ -1,11 +1,50 @@
-// zqp3-cli write --port DEVICE [--retries N] [--verify] [--drop-out-of-band] IN.dat
+// zqp3-cli write --port DEVICE [--port DEVICE...] [--retries N] [--verify] [--drop-out-of-band] IN.dat
 #include "CliSupport.h"
 
 #include "CloneCommandLine.h"
+#include "fleet/FleetWrite.h"
+#include "fleet/ProgrammingLog.h"
+#include "history/DataFolder.h"
 #include "link/HandshakeSetting.h"
 #include "link/SerialPortNames.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// What a radio's write said besides its progress, one line each.
+QStringList RadioReport(const FleetRadio &radio, bool verify)
+{
+    const RadioWriteResult &result = radio.result;
+    QStringList lines;
+    for (const OutOfBandChannel &channel : result.outOfBand)
+        lines << OutOfBandLine(channel, result.band);
+    if (!result.written)
+        return lines;
+    if (!result.outOfBand.isEmpty())
+        lines << QStringLiteral(
+                     "zqp3-cli write: %1 channels outside the radio's band were written as the lines "
+                     "above say")
+                     .arg(result.outOfBand.size());
+    if (!verify)
+        return lines;
+    if (!result.differences.isEmpty()) {
+        for (const VerifyDifference &difference : result.differences)
+            lines << VerifyDifferenceText(difference, 0);
+        lines << QStringLiteral(
+                     "zqp3-cli write: verify failed: %1 bytes read back differ from what was written")
+                     .arg(result.differences.size());
+    } else if (result.verified) {
+        lines << QStringLiteral("zqp3-cli write: verified: every byte read back is the byte written");
+    }
+    return lines;
+}
+
+} // namespace
 
 int WriteCommand(const QStringList &args)
 {
@@ -31,46 +70,65 @@ int WriteCommand(const QStringList &args)
     if (!handshake.warning.isEmpty())
         err << "zqp3-cli write: " << handshake.warning << Qt::endl;
 
-    RadioWriteOptions options;
-    // Messages name the path really opened: "ttyUSB0" is /dev/ttyUSB0.
-    options.devicePath = SerialDeviceLocation(line.device);
+    FleetWriteOptions options;
     options.handshake = handshake.letters;
     options.retries = line.retries;
     options.verify = line.verify;
     options.outOfBandPolicy =
         line.dropOutOfBand ? CloneSession::OutOfBandPolicy::WriteRest : CloneSession::OutOfBandPolicy::Refuse;
-    RadioWriteJob job(state.RadioImage, texts, options);
-    QObject::connect(&job, &RadioWriteJob::progress, [&](RadioWriteJob::Phase phase, int percent) {
-        err << (phase == RadioWriteJob::Phase::Write ? "write: " : "verify: ") << percent << "%" << Qt::endl;
-    });
-    QObject::connect(&job, &RadioWriteJob::notice,
-                     [&](const QString &text) { err << "zqp3-cli write: " << text << Qt::endl; });
-    const RadioWriteResult result = RunRadioWrite(job);
+    options.dataFileName = QFileInfo(line.file).fileName();
+    QFile file(line.file);
+    if (file.open(QIODevice::ReadOnly))
+        options.dataFileSha256 = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    options.logPath = ProgrammingLogPath(AppDataFolder());
+    FleetWrite fleet(state.RadioImage, texts, options);
 
-    for (const OutOfBandChannel &channel : result.outOfBand)
-        err << OutOfBandLine(channel, result.band) << Qt::endl;
-    if (!result.written) {
-        ReportCloneFailure(QStringLiteral("write"), job.lastSession(), result.failure, result.message,
-                           result.attempts, err);
-        return ExitIoError;
-    }
-    if (!result.outOfBand.isEmpty())
-        err << "zqp3-cli write: " << result.outOfBand.size()
-            << " channels outside the radio's band were written as the lines above say" << Qt::endl;
-    if (!line.verify)
-        return ExitOk;
-    if (!result.differences.isEmpty()) {
-        for (const VerifyDifference &difference : result.differences)
-            err << VerifyDifferenceText(difference, 0) << Qt::endl;
-        err << "zqp3-cli write: verify failed: " << result.differences.size()
-            << " bytes read back differ from what was written" << Qt::endl;
-        return ExitIoError;
-    }
-    if (result.verifyFailed) {
-        ReportCloneFailure(QStringLiteral("write"), job.lastSession(), result.failure, result.message,
-                           result.attempts, err);
-        return ExitIoError;
-    }
-    err << "zqp3-cli write: verified: every byte read back is the byte written" << Qt::endl;
-    return ExitOk;
+    // Messages name the path really opened: "ttyUSB0" is /dev/ttyUSB0. With
+    // several radios every line but the summary begins with its device.
+    QStringList devices;
+    for (const QString &device : line.devices)
+        devices << SerialDeviceLocation(device);
+    const bool several = devices.size() > 1;
+    const auto prefix = [&](int index) {
+        return several ? devices[index] + QStringLiteral(": ") : QString();
+    };
+    QList<int> lastPercent(devices.size(), -1);
+    QObject::connect(&fleet, &FleetWrite::radioChanged, [&](int index) {
+        const FleetRadio &radio = fleet.radios()[index];
+        if (radio.state != FleetRadio::State::Writing && radio.state != FleetRadio::State::Verifying)
+            return;
+        const int key = radio.percent + (radio.state == FleetRadio::State::Verifying ? 1000 : 0);
+        if (key == lastPercent[index])
+            return;
+        lastPercent[index] = key;
+        err << prefix(index) << (radio.state == FleetRadio::State::Writing ? "write: " : "verify: ")
+            << radio.percent << "%" << Qt::endl;
+    });
+    QObject::connect(&fleet, &FleetWrite::radioNotice, [&](int index, const QString &text) {
+        err << prefix(index) << "zqp3-cli write: " << text << Qt::endl;
+    });
+    QObject::connect(&fleet, &FleetWrite::radioChanged, [&](int index) {
+        const FleetRadio &radio = fleet.radios()[index];
+        if (radio.state == FleetRadio::State::Written || radio.state == FleetRadio::State::Failed
+            || radio.state == FleetRadio::State::Stopped) {
+            for (const QString &text : RadioReport(radio, line.verify))
+                err << prefix(index) << text << Qt::endl;
+            if (radio.state != FleetRadio::State::Written) {
+                QString failureLines;
+                QTextStream failure(&failureLines);
+                ReportCloneFailure(QStringLiteral("write"), fleet.sessionOf(index), radio.result.failure,
+                                   radio.result.message, radio.result.attempts, failure);
+                if (!radio.result.written || radio.result.differences.isEmpty())
+                    for (const QString &text : failureLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                        err << prefix(index) << text << Qt::endl;
+            }
+        }
+    });
+    RunFleetWrite(fleet, devices);
+    if (!fleet.logError().isEmpty())
+        err << "zqp3-cli write: the programming log could not be written: " << fleet.logError() << Qt::endl;
+    for (const FleetRadio &radio : fleet.radios())
+        CliOut() << FleetSummaryLine(radio) << '\n';
+    CliOut() << Qt::flush;
+    return fleet.allSucceeded() ? ExitOk : ExitIoError;
 }

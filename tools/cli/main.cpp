@@ -60,6 +60,8 @@ QString toolUsage()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The program's data folder (the programming log) is the one the window uses.
+    QCoreApplication::setApplicationName(QStringLiteral("ZQ-P3"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return UsageError(QString(), QStringLiteral("a command is needed"), toolUsage());

@@ -1,0 +1,172 @@
+#include "fleet/FleetWrite.h"
+
+#include "fleet/ProgrammingLog.h"
+#include "linkdiagnosis/SerialDeviceList.h"
+#include "model/ProgramState.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+
+// The grid's texts as they were when the fleet was made, shared by its jobs.
+class FleetWrite::Texts : public GridTexts {
+public:
+    explicit Texts(const GridTexts &grid)
+    {
+        for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
+            receive[row] = grid.ReceiveText(row);
+            transmit[row] = grid.TransmitText(row);
+        }
+    }
+    QString ReceiveText(int row) const override { return row >= 1 && row <= 128 ? receive[row] : QString(); }
+    QString TransmitText(int row) const override
+    {
+        return row >= 1 && row <= 128 ? transmit[row] : QString();
+    }
+
+private:
+    QString receive[129];
+    QString transmit[129];
+};
+
+FleetWrite::FleetWrite(const MemoryImage &image, const GridTexts &grid, const FleetWriteOptions &options,
+                       QObject *parent)
+    : QObject(parent), image_(image), texts_(std::make_unique<Texts>(grid)), options_(options)
+{
+}
+
+FleetWrite::~FleetWrite() = default;
+
+void FleetWrite::start(const QStringList &devices)
+{
+    radios_.clear();
+    jobs_.clear();
+    for (const QString &device : devices) {
+        FleetRadio radio;
+        radio.device = device;
+        radio.byIdName = ByIdNames(ResolvedDevicePath(device), SystemPaths::Real()).value(0);
+        radios_ << radio;
+        RadioWriteOptions jobOptions;
+        jobOptions.devicePath = device;
+        jobOptions.handshake = options_.handshake;
+        jobOptions.retries = options_.retries;
+        jobOptions.verify = options_.verify;
+        jobOptions.outOfBandPolicy = options_.outOfBandPolicy;
+        jobOptions.languageIndex = options_.languageIndex;
+        jobs_.push_back(std::make_unique<RadioWriteJob>(image_, *texts_, jobOptions));
+        const int index = int(radios_.size()) - 1;
+        RadioWriteJob *job = jobs_.back().get();
+        connect(job, &RadioWriteJob::progress, this, [this, index](RadioWriteJob::Phase phase, int percent) {
+            FleetRadio &radio = radios_[index];
+            radio.state = phase == RadioWriteJob::Phase::Write ? FleetRadio::State::Writing
+                                                               : FleetRadio::State::Verifying;
+            radio.percent = percent;
+            emit radioChanged(index);
+        });
+        connect(job, &RadioWriteJob::notice, this,
+                [this, index](const QString &text) { emit radioNotice(index, text); });
+        connect(job, &RadioWriteJob::finished, this, [this, index] { onJobFinished(index); });
+    }
+    for (int index = 0; index < radios_.size(); ++index)
+        startRadio(index);
+    if (radios_.isEmpty())
+        emit finished();
+}
+
+void FleetWrite::retryFailed()
+{
+    if (isRunning())
+        return;
+    bool any = false;
+    for (int index = 0; index < radios_.size(); ++index) {
+        const FleetRadio::State state = radios_[index].state;
+        if (state == FleetRadio::State::Failed || state == FleetRadio::State::Stopped) {
+            startRadio(index);
+            any = true;
+        }
+    }
+    if (!any)
+        emit finished();
+}
+
+void FleetWrite::stop()
+{
+    for (const auto &job : jobs_)
+        job->stop();
+}
+
+void FleetWrite::startRadio(int index)
+{
+    FleetRadio &radio = radios_[index];
+    radio.state = FleetRadio::State::Writing;
+    radio.percent = 0;
+    radio.result = {};
+    ++running_;
+    emit radioChanged(index);
+    jobs_[size_t(index)]->start();
+}
+
+void FleetWrite::onJobFinished(int index)
+{
+    FleetRadio &radio = radios_[index];
+    radio.result = jobs_[size_t(index)]->result();
+    radio.state = radio.result.stopped ? FleetRadio::State::Stopped
+        : radio.result.succeeded()     ? FleetRadio::State::Written
+                                       : FleetRadio::State::Failed;
+    appendLogRow(radio);
+    emit radioChanged(index);
+    if (--running_ == 0)
+        emit finished();
+}
+
+bool FleetWrite::allSucceeded() const
+{
+    return std::all_of(radios_.begin(), radios_.end(),
+                       [](const FleetRadio &radio) { return radio.state == FleetRadio::State::Written; });
+}
+
+void FleetWrite::appendLogRow(const FleetRadio &radio)
+{
+    if (options_.logPath.isEmpty())
+        return;
+    ProgrammingLogRow row;
+    row.time = QDateTime::currentDateTime();
+    row.device = radio.device;
+    row.byIdName = radio.byIdName;
+    row.radioId = radio.result.handshakeReply.left(14);
+    row.band = radio.result.band;
+    row.bandKnown = radio.result.handshakeReply.size() >= 18;
+    row.dataFile = options_.dataFileName;
+    row.dataFileSha256 = options_.dataFileSha256;
+    row.result = FleetResultText(radio);
+    row.verified = radio.result.verified;
+    QString error;
+    if (!AppendProgrammingLogRow(options_.logPath, row, &error))
+        logError_ = error;
+}
+
+QString FleetResultText(const FleetRadio &radio)
+{
+    const RadioWriteResult &result = radio.result;
+    if (result.stopped)
+        return QStringLiteral("failed: stopped");
+    if (result.succeeded())
+        return result.verified ? QStringLiteral("written, verified") : QStringLiteral("written");
+    QString reason = result.message.section(QLatin1Char('\n'), 0, 0);
+    if (result.written && !result.differences.isEmpty())
+        reason = QStringLiteral("verify found %1 bytes that differ").arg(result.differences.size());
+    return QStringLiteral("failed: ") + reason;
+}
+
+QString FleetSummaryLine(const FleetRadio &radio)
+{
+    return radio.device + QStringLiteral(": ") + FleetResultText(radio);
+}
+
+void RunFleetWrite(FleetWrite &fleet, const QStringList &devices)
+{
+    QEventLoop loop;
+    QObject::connect(&fleet, &FleetWrite::finished, &loop, &QEventLoop::quit);
+    fleet.start(devices);
+    if (fleet.isRunning())
+        loop.exec();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "link/RadioWriteJob.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+// One image written to several radios at once, one cable each: a
+// RadioWriteJob per device, all in the caller's thread, each with its own band
+// check, refusal of channels outside the band and verify. A radio that fails
+// neither stops nor slows the others. Every radio that ends appends its row to
+// the programming log.
+struct FleetWriteOptions {
+    QByteArray handshake;
+    int retries = 0;
+    bool verify = false;
+    CloneSession::OutOfBandPolicy outOfBandPolicy = CloneSession::OutOfBandPolicy::Refuse;
+    int languageIndex = 0;
+    QString dataFileName;      // for the log
+    QByteArray dataFileSha256; // for the log
+    QString logPath;           // empty: no log
+};
+
+struct FleetRadio {
+    enum class State { Waiting, Writing, Verifying, Written, Failed, Stopped };
+    QString device; // as given: messages and the summary name it so
+    QString byIdName;
+    State state = State::Waiting;
+    int percent = 0;
+    RadioWriteResult result;
+};
+
+class FleetWrite : public QObject {
+    Q_OBJECT
+public:
+    FleetWrite(const MemoryImage &image, const GridTexts &grid, const FleetWriteOptions &options,
+               QObject *parent = nullptr);
+    ~FleetWrite() override;
+
+    // Writes every device, all at once.
+    void start(const QStringList &devices);
+    // Writes again only the radios that failed or were stopped.
+    void retryFailed();
+    // Ends every session at its next frame, with the end frame sent.
+    void stop();
+
+    bool isRunning() const { return running_ > 0; }
+    const QList<FleetRadio> &radios() const { return radios_; }
+    bool allSucceeded() const;
+    // The session that ran last for a radio, for the diagnosis of a failure.
+    CloneSession &sessionOf(int index) { return jobs_[size_t(index)]->lastSession(); }
+    // The last failure to append to the programming log, empty when none.
+    QString logError() const { return logError_; }
+
+signals:
+    void radioChanged(int index);
+    void radioNotice(int index, const QString &text);
+    void finished();
+
+private:
+    void startRadio(int index);
+    void onJobFinished(int index);
+    void appendLogRow(const FleetRadio &radio);
+
+    MemoryImage image_;
+    class Texts;
+    std::unique_ptr<Texts> texts_;
+    FleetWriteOptions options_;
+    QList<FleetRadio> radios_;
+    std::vector<std::unique_ptr<RadioWriteJob>> jobs_;
+    int running_ = 0;
+    QString logError_;
+};
+
+// "DEVICE: written", "DEVICE: written, verified" or "DEVICE: failed: REASON".
+QString FleetResultText(const FleetRadio &radio);
+QString FleetSummaryLine(const FleetRadio &radio);
+
+// Runs the fleet to its end in an event loop of its own.
+void RunFleetWrite(FleetWrite &fleet, const QStringList &devices);
