@@ -1,6 +1,10 @@
 #include "clonewindow/frmClone.h"
 
 #include "clonewindow/OutOfBandQuestion.h"
+#include "files/DataFile.h"
+#include "fleet/ProgrammingLog.h"
+#include "history/DataFolder.h"
+#include "linkdiagnosis/SerialDeviceList.h"
 #include "link/WriteVerify.h"
 
 #include "link/HandshakeSetting.h"
@@ -12,6 +16,9 @@
 #include "texts/StringIds.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
 #include <QEventLoop>
 #include <QLabel>
@@ -52,6 +59,7 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
         grid = imageTexts_.get();
     }
     session_ = new CloneSession(direction, state_.RadioImage, grid, this);
+    imageToWrite_ = state_.RadioImage;
     session_->setDevicePath(devicePath);
     session_->setLanguageIndex(state_.LanguageIndex);
     const HandshakeChoice handshake = LoadHandshake(state_.LanguageIndex);
@@ -223,12 +231,34 @@ QString frmClone::completionText() const
     return text;
 }
 
+void frmClone::logWrite(const QString &result, bool verified)
+{
+    ProgrammingLogRow row;
+    row.time = QDateTime::currentDateTime();
+    row.device = session_->devicePath();
+    row.byIdName = ByIdNames(ResolvedDevicePath(row.device), SystemPaths::Real()).value(0);
+    const QByteArray reply = session_->handshakeReply();
+    row.radioId = reply.left(14);
+    row.band = session_->radioBand();
+    row.bandKnown = reply.size() >= 18;
+    row.dataFile = QFileInfo(state_.CurrentFileName).fileName();
+    if (const std::optional<QByteArray> file = datafile::EncodeImage(imageToWrite_))
+        row.dataFileSha256 = QCryptographicHash::hash(*file, QCryptographicHash::Sha256);
+    row.result = result;
+    row.verified = verified;
+    QString error;
+    if (!AppendProgrammingLogRow(ProgrammingLogPath(AppDataFolder()), row, &error))
+        qWarning("the programming log could not be written: %s", qPrintable(error));
+}
+
 void frmClone::onCompleted()
 {
     if (session_->direction() == CloneWrite && ChkVerify && ChkVerify->isChecked()) {
         startVerify();
         return;
     }
+    if (session_->direction() == CloneWrite)
+        logWrite(QStringLiteral("written"), false);
     CmdBegin->setEnabled(true);
     if (session_->diagnosticMode())
         showLog(true);
@@ -269,6 +299,10 @@ void frmClone::onVerifyCompleted()
     if (verifySession_->diagnosticMode())
         showLog(true);
     const QList<VerifyDifference> differences = CompareReadBack(session_->workImage(), readBack_);
+    logWrite(differences.isEmpty()
+                 ? QStringLiteral("written, verified")
+                 : QStringLiteral("failed: verify found %1 bytes that differ").arg(differences.size()),
+             differences.isEmpty());
     if (!differences.isEmpty()) {
         QStringList lines;
         for (const VerifyDifference &difference : differences.mid(0, MaxDifferencesShown))
@@ -290,6 +324,7 @@ void frmClone::onVerifyCompleted()
 
 void frmClone::endVerifyUnverified()
 {
+    logWrite(QStringLiteral("written"), false);
     // The radio keeps what was written; only the check is missing.
     QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
                          completionText() + QLatin1Char('\n') + state_.LoadText(TextId::WrittenNotVerified));
@@ -341,6 +376,8 @@ void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
     }
     // Cancel: the radio is told the session is over; a read keeps what came in.
     // In diagnostic mode the dialog stays up, visible, with its log.
+    if (session_->direction() == CloneWrite)
+        logWrite(QStringLiteral("failed: ") + message, false);
     cancelSession();
     doReadRefresh();
     if (!session_->diagnosticMode())

@@ -64,6 +64,8 @@ private:
     void endVerifyUnverified();
     CloneSession &activeSession() { return verifySession_ ? *verifySession_ : *session_; }
     QString completionText() const;
+    // The programming log's row for this write.
+    void logWrite(const QString &result, bool verified);
     // Sends "DONE" and lets it drain (the event loop runs meanwhile).
     void cancelSession(CloneSession &session);
     void cancelSession();
@@ -78,6 +80,7 @@ private:
     CloneSession *session_ = nullptr;
     CloneSession *verifySession_ = nullptr;
     MemoryImage readBack_;
+    MemoryImage imageToWrite_; // the image as the dialog opened, for the log
 
     QWidget *Picture1 = nullptr;
     QLabel *lblPercent = nullptr;

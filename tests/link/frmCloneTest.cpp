@@ -4,6 +4,8 @@
 #include "link/LinkFixtures.h"
 #include "clonewindow/OutOfBandQuestion.h"
 #include "clonewindow/frmClone.h"
+#include "fleet/ProgrammingLog.h"
+#include "history/DataFolder.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 #include "link/Handshake.h"
@@ -12,7 +14,11 @@
 #include "support/TestSettings.h"
 #include "PseudoTerminal.h"
 
+#include "files/DataFile.h"
+
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -257,6 +263,17 @@ TEST(frmClone, ChannelsOutsideTheBandAreListedAndWrittenOnlyWithConsent)
             EXPECT_EQ(answerer.seen[0].percentText, "Verifying:  100%");
             ASSERT_TRUE(sim.waitForSessionsEnded(2)); // the write and the read that checks it
             ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
+            // The programming log's newest row is this radio's.
+            QFile log(ProgrammingLogPath(AppDataFolder()));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QString last = QString::fromUtf8(log.readAll()).trimmed().section('\n', -1);
+            EXPECT_TRUE(last.contains("," + sim.devicePath() + ",")) << last.toStdString();
+            EXPECT_TRUE(last.endsWith(
+                ",400.0-480.0 MHz,Untitled.dat,"
+                + QCryptographicHash::hash(*datafile::EncodeImage(imageBefore), QCryptographicHash::Sha256)
+                      .toHex()
+                + ",\"written, verified\",yes"))
+                << last.toStdString();
         } else {
             EXPECT_TRUE(answerer.seen.isEmpty());
             ASSERT_TRUE(sim.waitForSessionsEnded(1)) << "Cancel sent no DONE\n" << sim.log().toStdString();
