@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 DifferencePanel::DifferencePanel(int languageIndex, QWidget *parent)
@@ -92,9 +91,7 @@ void DifferencePanel::CmdSave_Click()
 {
     if (!comparison_)
         return;
-    QString caption = LoadText(languageIndex_, TextId::CompareSave);
-    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
-    QFileDialog dialog(this, caption);
+    QFileDialog dialog(this, CaptionWithoutAccessKey(LoadText(languageIndex_, TextId::CompareSave)));
     dialog.setObjectName(QStringLiteral("dlgFile"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

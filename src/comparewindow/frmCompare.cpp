@@ -26,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -39,12 +38,6 @@ constexpr int kReadWindowWidth = 5400;
 
 const QString kProductCaption = QStringLiteral("ZQ-P3");
 const QString kErrorCaption = QStringLiteral("Error");
-
-QString WithoutAccessKey(QString caption)
-{
-    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
-    return caption;
-}
 } // namespace
 
 frmCompare::frmCompare(ProgramState &state, QWidget *parent) : QWidget(parent), state_(state)
@@ -148,7 +141,7 @@ QMdiSubWindow *frmCompare::ShowIn(QMdiArea &area)
 
 void frmCompare::CmdBrowse_Click()
 {
-    QFileDialog dialog(this, WithoutAccessKey(LoadText(state_.LanguageIndex, TextId::CompareBrowse)));
+    QFileDialog dialog(this, CaptionWithoutAccessKey(LoadText(state_.LanguageIndex, TextId::CompareBrowse)));
     dialog.setObjectName(QStringLiteral("dlgFile"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,5 +1,7 @@
 #include "texts/StringTable.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
 #include <iterator>
@@ -763,4 +765,10 @@ QList<int> StringTableIds()
     for (const StringRow &row : kRows)
         ids.append(row.id);
     return ids;
+}
+
+QString CaptionWithoutAccessKey(QString caption)
+{
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+    return caption;
 }
