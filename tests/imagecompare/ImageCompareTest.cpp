@@ -3,6 +3,7 @@
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "options/OptionalFeatures.h"
+#include "support/SampleChannels.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
@@ -18,19 +19,7 @@ QT_END_NAMESPACE
 namespace {
 
 // A programmed channel: every column holds a text of its own.
-const ChannelTexts kChannel = {QString(),
-                               QStringLiteral("145.55000"),
-                               QStringLiteral("144.95000"),
-                               QStringLiteral("D023N"),
-                               QStringLiteral("88.5"),
-                               QStringLiteral("Low"),
-                               QStringLiteral("Narrow"),
-                               QStringLiteral("No"),
-                               QStringLiteral("Beat Shift1"),
-                               QStringLiteral("On"),
-                               QStringLiteral("On"),
-                               QStringLiteral("Compand"),
-                               QStringLiteral("CH1")};
+const ChannelTexts kChannel = ProgrammedChannel();
 
 MemoryImage DefaultImage()
 {

@@ -12,6 +12,7 @@
 #include "model/ChannelCodec.h"
 #include "options/OptionalFeatures.h"
 #include "support/RadioSim.h"
+#include "support/SampleChannels.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
@@ -27,18 +28,7 @@
 namespace {
 
 // The image of the program: two channels.
-MemoryImage FirstImage()
-{
-    ProgramState state;
-    state.BuildDefaultImage();
-    EncodeChannel(state, 1,
-                  {QString(), "145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1",
-                   "On", "On", "Compand", "CH1"});
-    EncodeChannel(state, 5,
-                  {QString(), "446.00625", "446.00625", "None", "None", "High", "Wide", "Yes", "Off", "Off",
-                   "Off", "Off", "PMR1"});
-    return state.RadioImage;
-}
+MemoryImage FirstImage() { return TwoChannelImage(5); }
 
 // The other one: channel 5 at Low power, squelch 6, a tuning value.
 MemoryImage SecondImage()

@@ -5,6 +5,7 @@
 #include "options/OptionalFeatures.h"
 #include "support/CliRun.h"
 #include "support/RadioSim.h"
+#include "support/SampleChannels.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,18 +16,7 @@ namespace {
 QString Lines(const QStringList &lines) { return lines.isEmpty() ? QString() : lines.join('\n') + '\n'; }
 
 // The default image with two programmed channels.
-MemoryImage BaseImage()
-{
-    ProgramState state;
-    state.BuildDefaultImage();
-    EncodeChannel(state, 1,
-                  {QString(), "145.55000", "144.95000", "D023N", "88.5", "Low", "Narrow", "No", "Beat Shift1",
-                   "On", "On", "Compand", "CH1"});
-    EncodeChannel(state, 40,
-                  {QString(), "446.00625", "446.00625", "None", "None", "High", "Wide", "Yes", "Off", "Off",
-                   "Off", "Off", "PMR1"});
-    return state.RadioImage;
-}
+MemoryImage BaseImage() { return TwoChannelImage(40); }
 
 class DiffCli : public ::testing::Test {
 protected:
@@ -55,9 +45,10 @@ TEST_F(DiffCli, TwoFilesGiveOneLinePerDifferenceAndTheStatusSaysWhether)
     {
         ProgramState state;
         state.RadioImage = base;
-        EncodeChannel(state, 1,
-                      {QString(), "145.55000", "144.95000", "D023N", "88.5", "High", "Narrow", "No",
-                       "Beat Shift1", "On", "On", "Compand", ""});
+        ChannelTexts channel1 = ProgrammedChannel();
+        channel1[ChannelColumn::Power] = QStringLiteral("High");
+        channel1[ChannelColumn::Alias] = QString();
+        EncodeChannel(state, 1, channel1);
         state.RadioImage[ProgramState::ChannelRecordOffset(40) + 5] ^= 0x20; // a bit the grid does not show
         OptionIndexes options = LoadOptionalFeatures(state.RadioImage);
         options[OptionSetting::SquelchLevel] = 7;
