@@ -1,3 +1,4 @@
+#include "comparewindow/frmCompare.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "model/ProgramState.h"
@@ -39,7 +40,7 @@ void TypeKeys(MDIForm1 &window, QString text)
 
 } // namespace
 
-// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--compare FILE] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
 //                 a language, or one modal window, miTestMode or miPortDevices,
@@ -47,6 +48,8 @@ void TypeKeys(MDIForm1 &window, QString text)
 //   --memory-map  then opens the memory map (which otherwise only the channel
 //                 editor's hidden maintenance gesture reaches).
 //   --keys        then types TEXT into the channel editor.
+//   --compare     then opens the Compare window and compares the image with
+//                 the data file FILE.
 //   --screenshot  after start-up, saves a picture of the main window (of the
 //                 modal window when one is open) to FILE and ends the
 //                 program (used to make the pictures in docs/).
@@ -65,9 +68,10 @@ int main(int argc, char *argv[])
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
     const QStringList modalTools = {QStringLiteral("miTestMode"), QStringLiteral("miPortDevices")};
-    const QStringList showable = QStringList{QStringLiteral("miFunctionSet"), QStringLiteral("miBatchEdit"),
-                                             QStringLiteral("miCH-Information"), QStringLiteral("miChinese"),
-                                             QStringLiteral("miEnglish")}
+    const QStringList showable =
+        QStringList{QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
+                    QStringLiteral("miCH-Information"), QStringLiteral("miCompare"),
+                    QStringLiteral("miChinese"),        QStringLiteral("miEnglish")}
         + modalTools;
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
@@ -83,6 +87,11 @@ int main(int argc, char *argv[])
                                                  "from the keyboard (\\n is Enter)."),
                                   QStringLiteral("text"));
     parser.addOption(keys);
+    const QCommandLineOption compare(QStringLiteral("compare"),
+                                     QStringLiteral("After start-up, open the Compare window and compare the "
+                                                    "image with the data file <file>."),
+                                     QStringLiteral("file"));
+    parser.addOption(compare);
     parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
                                  QStringLiteral("[datafile]"));
 
@@ -130,6 +139,10 @@ int main(int argc, char *argv[])
         window.ShowMemoryMap();
     if (parser.isSet(keys))
         TypeKeys(window, parser.value(keys));
+    if (parser.isSet(compare)) {
+        window.ShowCompare();
+        window.compareForm()->CompareWithFile(parser.value(compare));
+    }
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);

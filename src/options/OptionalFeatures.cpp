@@ -10,22 +10,16 @@ constexpr int OptionsRow = MemoryImage::SettingsRow;
 constexpr int OptionsCopyRow = MemoryImage::SecondSettingsRow;
 
 // Row 233 columns of the bytes the settings live in.
-constexpr int WorkModeCol = 1;    // 0xAE91
-constexpr int SquelchCol = 5;     // 0xAE95
-constexpr int SquelchCopyCol = 6; // 0xAE96
-constexpr int TimersCol = 8;      // 0xAE98
-constexpr int VoxCol = 9;         // 0xAE99
-constexpr int ScanCol = 10;       // 0xAE9A
-constexpr int DisplayCol = 11;    // 0xAE9B
+constexpr int WorkModeCol = 1; // 0xAE91
+constexpr int SquelchCol = 5;  // 0xAE95
+constexpr int TimersCol = 8;   // 0xAE98
+constexpr int VoxCol = 9;      // 0xAE99
+constexpr int ScanCol = 10;    // 0xAE9A
+constexpr int DisplayCol = 11; // 0xAE9B
 
 constexpr std::array<int, Count> kEntryCounts = {10, 2, 8, 2, 2, 2, 16, 3, 8, 4, 2, 2};
 
-// A field of a byte: `width` bits starting at bit `shift`.
-struct Field {
-    int col;
-    int shift;
-    int width;
-};
+using Field = OptionField;
 
 int Read(const MemoryImage &image, Field field)
 {
@@ -64,6 +58,19 @@ int OptionEntryCount(int setting)
     return setting >= 0 && setting < Count ? kEntryCounts[static_cast<size_t>(setting)] : 0;
 }
 
+OptionField OptionFieldOf(int setting)
+{
+    return setting >= 0 && setting < Count ? kFields[static_cast<size_t>(setting)] : OptionField{};
+}
+
+bool OptionValueHasEntry(const MemoryImage &image, int setting)
+{
+    if (setting < 0 || setting >= Count)
+        return false;
+    const auto s = static_cast<size_t>(setting);
+    return Read(image, kFields[s]) < kEntryCounts[s];
+}
+
 OptionIndexes LoadOptionalFeatures(const MemoryImage &image)
 {
     OptionIndexes indexes{};
@@ -86,7 +93,7 @@ void StoreOptionalFeatures(const OptionIndexes &indexes, MemoryImage &image)
             value = 1 - value;
         Write(image, kFields[s], value);
     }
-    image.at(OptionsRow, SquelchCopyCol) = image.at(OptionsRow, SquelchCol);
+    image.at(OptionsRow, OptionsSquelchCopyCol) = image.at(OptionsRow, SquelchCol);
     for (int col = OptionsCopyFirstCol; col <= OptionsCopyLastCol; ++col)
         image.at(OptionsCopyRow, col) = image.at(OptionsRow, col);
 }

@@ -32,6 +32,23 @@ using OptionIndexes = std::array<int, OptionSetting::Count>;
 // row on every store (column 1, the work mode, is not).
 constexpr int OptionsCopyFirstCol = 5;
 constexpr int OptionsCopyLastCol = 11;
+// The squelch level is also written to this column (0xAE96), which is never
+// read back.
+constexpr int OptionsSquelchCopyCol = 6;
+
+// Where a setting is kept: the column of its byte in the settings row and its
+// field, `width` bits from bit `shift` (the squelch level is the whole byte).
+struct OptionField {
+    int col = 0;
+    int shift = 0;
+    int width = 0;
+};
+OptionField OptionFieldOf(int setting);
+
+// True when the value stored in the setting's field has an entry of its own,
+// so the choice LoadOptionalFeatures gives for it is that value and not a
+// fallback.
+bool OptionValueHasEntry(const MemoryImage &image, int setting);
 
 // How many entries the setting's list has (2 for the check box).
 int OptionEntryCount(int setting);

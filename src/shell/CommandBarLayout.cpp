@@ -23,6 +23,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miFile", "", K::Separator},
         {"miFile", "miExportChannels", K::Command, T::ExportChannels},
         {"miFile", "miImportChannels", K::Command, T::ImportChannels},
+        {"miFile", "miCompare", K::Command, T::CompareCommand},
         {"miFile", "", K::Separator},
         {"miFile", "miPrint", K::Command, T::Print, 0, nullptr, I::Print},
         {"miFile", "miPrintPreview", K::Command, T::PrintPreview},

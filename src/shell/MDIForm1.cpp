@@ -2,6 +2,7 @@
 
 #include "channellist/ChannelListCommands.h"
 #include "editors/ChannelForm.h"
+#include "editors/ChannelGrid.h"
 #include "files/FileCommands.h"
 #include "history/DataFolder.h"
 #include "link/PortProbe.h"
@@ -175,6 +176,7 @@ void MDIForm1::BuildCommandTable()
         ChannelListCommands(state_, *this).ImportChannels();
         RecordStep(TextId::HistoryImportChannels);
     });
+    add("miCompare", true, [this] { ShowCompare(); });
     add("miPrint", true, [this] { PrintChannelList(state_, this); });
     add("miPrintPreview", true, [this] { ShowPrintPreview(); });
     add("miRead", false, [this] { ShowClone(CloneRead); });
@@ -222,6 +224,8 @@ void MDIForm1::SelectPort(int portNumber)
                          port == portNumber);
     }
     statusBar_->SetPortPanel(SerialPortName(portNumber), SerialPortDevice(portNumber));
+    if (compareForm_)
+        compareForm_->RefreshFace(); // it names the port
 }
 
 void MDIForm1::ChangeLanguage(int languageIndex)
@@ -234,6 +238,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
     RefreshChannel();
     if (setForm_ && bar_->IsChecked(QStringLiteral("miProgram"), QStringLiteral("miFunctionSet")))
         setForm_->RefreshSetFace();
+    if (compareForm_)
+        compareForm_->RefreshFace();
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -312,6 +318,45 @@ void MDIForm1::ShowChannelForm()
     mdiArea_->setActiveSubWindow(channelSub_);
 }
 
+void MDIForm1::ShowCompare()
+{
+    if (compareForm_) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(compareForm_->parentWidget())) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            mdiArea_->setActiveSubWindow(sub);
+        }
+        return;
+    }
+    const QString band = QStringLiteral("miFile");
+    const QString tool = QStringLiteral("miCompare");
+    compareForm_ = new frmCompare(state_);
+    connect(compareForm_, &frmCompare::Unloaded, this,
+            [this, band, tool] { bar_->SetChecked(band, tool, false); });
+    // The image is compared with the channel edits in it.
+    connect(compareForm_, &frmCompare::ImageNeeded, this, [this] {
+        if (!channelForm_)
+            return;
+        channelForm_->TransferFocus();
+        channelForm_->SaveCHData();
+        RecordStep(TextId::HistoryChannelEdits);
+    });
+    connect(compareForm_, &frmCompare::ChannelCellChosen, this, &MDIForm1::ShowChannelCell);
+    compareForm_->ShowIn(*mdiArea_);
+    bar_->SetChecked(band, tool, true);
+}
+
+void MDIForm1::ShowChannelCell(int channel, int column)
+{
+    if (!channelForm_)
+        return;
+    ShowChannelForm();
+    bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), true);
+    channelForm_->TransferFocus();
+    channelForm_->grid()->SetCurrentCell(channel, column);
+    channelForm_->grid()->setFocus();
+}
+
 void MDIForm1::OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons,
                                 Qt::KeyboardModifiers modifiers)
 {
@@ -364,6 +409,8 @@ void MDIForm1::ShowPortDevices()
                          CheckPort(port));
     }
     statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber));
+    if (compareForm_)
+        compareForm_->RefreshFace();
 }
 
 void MDIForm1::ShowModel()

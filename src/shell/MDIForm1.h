@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comparewindow/frmCompare.h"
 #include "editors/ChannelForm.h"
 #include "editors/frmSet.h"
 #include "editors/frmMemoryMap.h"
@@ -61,6 +62,10 @@ public:
     void ShowMemoryMap();
     frmMemoryMap *memoryMap() const { return memoryMap_; }
 
+    // Shows the Compare window (or brings an open one to the front).
+    void ShowCompare();
+    frmCompare *compareForm() const { return compareForm_; }
+
     CommandBar *commandBar() const { return bar_; }
     MainStatusBar *MSBar() const { return statusBar_; }
     QMdiArea *mdiArea() const { return mdiArea_; }
@@ -96,6 +101,8 @@ private:
     void ToggleOptionalFeatures();
     void ToggleBatchEdit();
     void ShowChannelForm();
+    // Shows the channel editor with the cell of channel (row) and column current.
+    void ShowChannelCell(int channel, int column);
     void OnStatusBarPress(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void ShowClone(int direction);
     void ShowModel();
@@ -115,7 +122,8 @@ private:
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<frmSet> setForm_; // the optional features window while it is open
     QPointer<frmMemoryMap> memoryMap_;
-    QPointer<FrmBatch> batchForm_; // the batch edit window while it is open
+    QPointer<FrmBatch> batchForm_;     // the batch edit window while it is open
+    QPointer<frmCompare> compareForm_; // the Compare window while it is open
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<SafetyNetMenu> safety_;
     struct Command {

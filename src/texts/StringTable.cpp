@@ -1,5 +1,7 @@
 #include "texts/StringTable.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
 #include <iterator>
@@ -222,6 +224,37 @@ constexpr StringRow kRows[] = {
     {1636,
      u"The setting \"%1\" is \"%2\", which is not six capital letters A-Z; the handshake \"%3\" is used "
      u"instead."},
+
+    // Ours: comparing the image with a data file or the radio (1640 ... 1669).
+    {1640, u"Co&mpare…"},
+    {1641, u"Compare"},
+    {1642, u"Compare this image with:"},
+    {1643, u"&Data file:"},
+    {1644, u"&Browse…"},
+    {1645, u"The &radio on %1 (%2)"},
+    {1646, u"&Compare"},
+    {1647, u"&Save…"},
+    {1648, u"Cl&ose"},
+    {1649, u"Difference"},
+    {1650, u"This image"},
+    {1651, u"Data file"},
+    {1652, u"Radio"},
+    {1653, u"To be written"},
+    {1654, u"Channels (%1)"},
+    {1655, u"Optional features (%1)"},
+    {1656, u"Other bytes (%1)"},
+    {1657, u"Channel %1: %2"},
+    {1658, u"Channel %1: stored bytes differ, the texts are the same"},
+    {1659, u"Byte 0x%1"},
+    {1660, u"(empty)"},
+    {1661, u"The two are the same."},
+    {1662, u"1 difference."},
+    {1663, u"%1 differences."},
+    {1664, u"Choose the data file to compare with."},
+    {1665, u"Reading the radio on %1 (%2)…"},
+    {1666, u"%1 could not be written: %2"},
+    {1667, u"Nothing was compared: the radio was not read to the end."},
+    {1668, u"%1: %2"},
 
     // Our own rows. The memory map is a maintenance window whose texts are
     // the same in both languages.
@@ -576,6 +609,37 @@ constexpr StringRow kRows[] = {
     {2635, u"第 %1 步"},
     {2636, u"设置“%1”的值为“%2”，不是六个大写字母 A-Z；改用握手字“%3”。"},
 
+    // Ours: comparing the image with a data file or the radio, Chinese rows.
+    {2640, u"比较(&M)…"},
+    {2641, u"比较"},
+    {2642, u"将当前数据与以下内容比较："},
+    {2643, u"数据文件(&D)："},
+    {2644, u"浏览(&B)…"},
+    {2645, u"%1 上的对讲机(&R)（%2）"},
+    {2646, u"比较(&C)"},
+    {2647, u"保存(&S)…"},
+    {2648, u"关闭(&O)"},
+    {2649, u"差异"},
+    {2650, u"当前数据"},
+    {2651, u"数据文件"},
+    {2652, u"对讲机"},
+    {2653, u"将写入的数据"},
+    {2654, u"信道（%1）"},
+    {2655, u"可选功能（%1）"},
+    {2656, u"其他字节（%1）"},
+    {2657, u"信道 %1：%2"},
+    {2658, u"信道 %1：存储的字节不同，显示的内容相同"},
+    {2659, u"字节 0x%1"},
+    {2660, u"（空）"},
+    {2661, u"两者相同。"},
+    {2662, u"共 1 处不同。"},
+    {2663, u"共 %1 处不同。"},
+    {2664, u"请选择要比较的数据文件。"},
+    {2665, u"正在读取 %1 上的对讲机（%2）…"},
+    {2666, u"无法写入 %1：%2"},
+    {2667, u"未比较：对讲机的数据没有读完。"},
+    {2668, u"%1：%2"},
+
     // Our own rows (see 1690 ...)
     {2690, u"Memory Map"},
     {2691, u"&OK"},
@@ -762,4 +826,10 @@ QList<int> StringTableIds()
     for (const StringRow &row : kRows)
         ids.append(row.id);
     return ids;
+}
+
+QString CaptionWithoutAccessKey(QString caption)
+{
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+    return caption;
 }

@@ -17,3 +17,7 @@ QString LoadText(int languageIndex, int id);
 
 // Every row id the table holds (English and Chinese), ascending.
 QList<int> StringTableIds();
+
+// A caption as a window title shows it, without its access key: "Save &As"
+// gives "Save As", "另存为(&A)" gives "另存为".
+QString CaptionWithoutAccessKey(QString caption);

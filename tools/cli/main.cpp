@@ -18,6 +18,7 @@
     COMMAND(import-csv, ImportCsvCommand, "IN.csv BASE.dat OUT.dat", "a channel list into a data file")    \
     COMMAND(options, OptionsCommand, "IN.dat", "the optional features of a data file, KEY=VALUE")            \
     COMMAND(set-options, SetOptionsCommand, "IN.dat OUT.dat KEY=VALUE...", "change optional features")     \
+    COMMAND(diff, DiffCommand, "A.dat B.dat | --port DEVICE A.dat", "what differs between two images")     \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file")     \
     COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")     \
     COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")    \
@@ -51,7 +52,8 @@ QString toolUsage()
                     .arg(QLatin1String(command.summary));
     text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file\n"
                            "(or channel list), 3 any other error (file access, serial port, radio link);\n"
-                           "doctor: 0 the radio answered, 1 it did not.\n");
+                           "doctor: 0 the radio answered, 1 it did not; diff: 0 the same, 1 they differ,\n"
+                           "2 and 3 as above, 4 usage error.\n");
     return text;
 }
 

@@ -1,0 +1,96 @@
+// zqp3-cli diff A.dat B.dat
+// zqp3-cli diff --port DEVICE [--retries N] A.dat
+#include "CliSupport.h"
+
+#include "CloneCommandLine.h"
+#include "imagecompare/DifferenceTexts.h"
+#include "imagecompare/ImageCompare.h"
+#include "model/ProgramState.h"
+
+namespace {
+
+// diff's own statuses: 1 is "the images differ", so a usage error needs
+// another number than the other commands give it.
+enum DiffExit : int {
+    ExitSame = 0,
+    ExitDiffer = 1,
+    ExitDiffUsage = 4,
+};
+
+const QString kUsage =
+    QStringLiteral("Usage: zqp3-cli diff A.dat B.dat\n"
+                   "       zqp3-cli diff --port DEVICE [--retries N] A.dat\n"
+                   "Compares the data file A.dat with the data file B.dat (all 4096 bytes), or\n"
+                   "with the radio on the serial device DEVICE: the radio is read (nothing is\n"
+                   "written to it) and only what a read brings back is compared, the channels\n"
+                   "and the settings rows 0xAE90-0xAE9F and 0xAEB0-0xAECF. One line per\n"
+                   "difference on standard output, OLD from A.dat, NEW from B.dat or the radio:\n"
+                   "  channel N: COLUMN: OLD -> NEW       a column of the channel grid whose text\n"
+                   "                                      differs, COLUMN as in the header of\n"
+                   "                                      \"zqp3-cli channels\", (empty) for no text\n"
+                   "  channel N: stored bytes differ, the texts are the same\n"
+                   "  option KEY: OLD -> NEW              as \"zqp3-cli options\" prints them\n"
+                   "  byte 0xADDR: OO -> NN               any other byte, radio address and values\n"
+                   "                                      in hex, unless an option line shows it\n"
+                   "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
+                   "Exit status: 0 the same, 1 they differ, 2 a file is not a valid data file,\n"
+                   "3 a file could not be read or the radio link failed, 4 usage error.\n");
+
+int DiffUsageError(const QString &problem)
+{
+    UsageError(QStringLiteral("diff"), problem, kUsage);
+    return ExitDiffUsage;
+}
+
+int PrintDifferences(const MemoryImage &first, const MemoryImage &second, const AddressRanges &ranges)
+{
+    const ImageDifferences differences = CompareImages(first, second, ranges, 0);
+    QTextStream &out = CliOut();
+    for (const QString &line : DifferenceLines(differences))
+        out << line << '\n';
+    out.flush();
+    return differences.isEmpty() ? ExitSame : ExitDiffer;
+}
+
+} // namespace
+
+int DiffCommand(const QStringList &args)
+{
+    if (WantsHelp(args)) {
+        CliOut() << kUsage << Qt::flush;
+        return ExitOk;
+    }
+    int exitCode = ExitOk;
+    if (!args.contains(QStringLiteral("--port"))) {
+        for (const QString &arg : args) {
+            if (arg.startsWith(QLatin1String("--")))
+                return DiffUsageError(QStringLiteral("unknown option %1").arg(arg));
+        }
+        if (args.size() != 2)
+            return DiffUsageError(QStringLiteral("expected A.dat B.dat, or --port DEVICE A.dat"));
+        const std::optional<MemoryImage> first = ReadDataFileOrReport(args[0], &exitCode);
+        if (!first)
+            return exitCode;
+        const std::optional<MemoryImage> second = ReadDataFileOrReport(args[1], &exitCode);
+        if (!second)
+            return exitCode;
+        return PrintDifferences(*first, *second, WholeImageRanges());
+    }
+
+    CloneCommandLine line;
+    QString error;
+    if (!ParseCloneCommandLine(args, line, &error))
+        return DiffUsageError(error);
+    // The file first: a file that cannot be compared leaves the radio alone.
+    const std::optional<MemoryImage> file = ReadDataFileOrReport(line.file, &exitCode);
+    if (!file)
+        return exitCode;
+    // The radio's answers land in a scratch image; bytes a read does not
+    // bring back are not compared.
+    ProgramState scratch;
+    scratch.BuildDefaultImage();
+    CloneSession session(CloneRead, scratch.RadioImage, nullptr);
+    if (!RunCloneCommandSession(session, line, CliErr()))
+        return ExitIoError;
+    return PrintDifferences(*file, scratch.RadioImage, CloneReadRanges());
+}
