@@ -161,21 +161,21 @@ QString CellProblemText(const CellProblem &problem, int languageIndex)
         + ChannelCsvProblemText({0, QString(), problem.reasonId, problem.args}, languageIndex);
 }
 
-CellEntries PutCellTexts(const ProgramState &state, ChannelSheet &sheet, QList<CellText> cells)
+CellEntries PutCellTexts(const ProgramState &state, ChannelSheet &sheet, QList<CellInput> cells)
 {
-    cells.removeIf([](const CellText &cell) { return !IsCell(cell.row, cell.col); });
-    std::stable_sort(cells.begin(), cells.end(), [](const CellText &a, const CellText &b) {
+    cells.removeIf([](const CellInput &cell) { return !IsCell(cell.row, cell.col); });
+    std::stable_sort(cells.begin(), cells.end(), [](const CellInput &a, const CellInput &b) {
         return std::pair(a.row, a.col) < std::pair(b.row, b.col);
     });
     QMap<int, ChannelTexts> before;
-    for (const CellText &cell : std::as_const(cells)) {
+    for (const CellInput &cell : std::as_const(cells)) {
         if (!before.contains(cell.row))
             before.insert(cell.row, sheet.RowTexts(cell.row));
     }
 
     CellEntries result;
     CellWriter writer(state, sheet);
-    for (const CellText &cell : std::as_const(cells)) {
+    for (const CellInput &cell : std::as_const(cells)) {
         const Entry entry = writer.Check(cell.row, cell.col, cell.text);
         if (entry.reasonId != 0)
             result.problems.append({cell.row, cell.col, entry.reasonId, entry.args});
@@ -195,7 +195,7 @@ CellEntries PutCellTexts(const ProgramState &state, ChannelSheet &sheet, QList<C
 CellEntries PutCellBlock(const ProgramState &state, ChannelSheet &sheet, int top, int left,
                          const QList<QStringList> &block)
 {
-    QList<CellText> cells;
+    QList<CellInput> cells;
     for (qsizetype r = 0; r < block.size(); ++r) {
         const QStringList &texts = block.at(r);
         for (qsizetype c = 0; c < texts.size(); ++c)
@@ -216,7 +216,7 @@ CellEntries FillDown(const ProgramState &state, ChannelSheet &sheet, const QList
         else
             *top = std::min(*top, cell.row);
     }
-    QList<CellText> texts;
+    QList<CellInput> texts;
     for (const GridCell &cell : cells) {
         const auto top = topOfColumn.constFind(cell.col);
         if (top != topOfColumn.cend() && cell.row > *top)

@@ -43,7 +43,7 @@ struct CellEntries {
 };
 
 // One text for one cell.
-struct CellText {
+struct CellInput {
     int row = 0;
     int col = 0;
     QString text;
@@ -51,7 +51,7 @@ struct CellText {
 
 // Puts the texts in, ordered by row and then by column (so that a receive
 // frequency comes before the cells of its row that need it).
-CellEntries PutCellTexts(const ProgramState &state, ChannelSheet &sheet, QList<CellText> cells);
+CellEntries PutCellTexts(const ProgramState &state, ChannelSheet &sheet, QList<CellInput> cells);
 
 // A block of texts (rows of equal or unequal length) from cell (top, left)
 // on; rows below channel 128 and columns right of Alias are left out.

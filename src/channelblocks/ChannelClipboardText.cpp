@@ -236,7 +236,7 @@ void ListBuilder::GridRows(const PastedLines &pasted)
         const TabLine &row = pasted.rows.at(index);
         const int target = firstRow_ + static_cast<int>(index);
         filled.append(target);
-        QList<CellText> cells;
+        QList<CellInput> cells;
         for (auto it = fieldOf.cbegin(); it != fieldOf.cend(); ++it) {
             if (it.key() != ChannelColumn::Number)
                 cells.append({target, it.key(), row.fields.value(it.value())});
@@ -261,6 +261,17 @@ void ListBuilder::GridRows(const PastedLines &pasted)
             fields.append(all.at(column));
         Add(fields, row.line);
     }
+}
+
+// At most MaxChannelCsvProblems lines and a last one that says more were
+// left out, so that a message box fits the screen.
+QStringList Capped(QStringList lines, int languageIndex)
+{
+    const QString more = LoadText(languageIndex, TextId::CsvMoreProblems);
+    lines.removeAll(more);
+    if (lines.size() <= MaxChannelCsvProblems)
+        return lines;
+    return lines.mid(0, MaxChannelCsvProblems) + QStringList{more};
 }
 
 // The outcome's lines, with the lines of the pasted text.
@@ -297,6 +308,26 @@ QString ChannelsClipboardText(const ProgramState &state, const ChannelSheet &she
     return text;
 }
 
+QString CellsClipboardText(const ChannelSheet &sheet, int top, int left, int bottom, int right)
+{
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        QStringList fields;
+        for (int col = left; col <= right; ++col)
+            fields.append(sheet.TextMatrix(row, col));
+        text += TabRecord(fields) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QList<QStringList> CellsOfClipboardText(const QString &text)
+{
+    QList<QStringList> block;
+    for (const TabLine &line : ReadTabText(text))
+        block.append(line.fields);
+    return block;
+}
+
 int PastedChannelCount(const QString &text) { return static_cast<int>(SplitPasted(text).rows.size()); }
 
 ChannelPaste PasteChannelsText(ProgramState &state, ChannelSheet &sheet, int firstRow, const QString &text)
@@ -310,9 +341,7 @@ ChannelPaste PasteChannelsText(ProgramState &state, ChannelSheet &sheet, int fir
     ListBuilder list(state, firstRow);
     list.Build(pasted);
     if (!list.problems.isEmpty()) {
-        paste.problems = list.problems.mid(0, MaxChannelCsvProblems);
-        if (list.problems.size() > MaxChannelCsvProblems)
-            paste.problems.append(state.LoadText(TextId::CsvMoreProblems));
+        paste.problems = Capped(list.problems, state.LanguageIndex);
         return paste;
     }
 
@@ -322,6 +351,7 @@ ChannelPaste PasteChannelsText(ProgramState &state, ChannelSheet &sheet, int fir
     const ChannelCsvImport result = ImportChannelCsv(work, list.csv.toUtf8());
     const QStringList details = Details(result, list.pastedLineOf, state.LanguageIndex);
     if (!result.imported) {
+        // The import lists at most as many, and says so when there were more.
         paste.problems = details;
         return paste;
     }
@@ -334,6 +364,6 @@ ChannelPaste PasteChannelsText(ProgramState &state, ChannelSheet &sheet, int fir
     }
     paste.pasted = true;
     paste.rows = list.filled;
-    paste.warnings = details;
+    paste.warnings = Capped(details, state.LanguageIndex);
     return paste;
 }

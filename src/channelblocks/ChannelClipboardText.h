@@ -16,6 +16,12 @@ class ProgramState;
 // empty fields. The grid's texts are taken as they would be stored.
 QString ChannelsClipboardText(const ProgramState &state, const ChannelSheet &sheet, const QList<int> &rows);
 
+// A block of cells (grid rows top ... bottom, columns left ... right) as
+// their texts, tab-separated, a line a row; and such a text read back as the
+// rows of a block.
+QString CellsClipboardText(const ChannelSheet &sheet, int top, int left, int bottom, int right);
+QList<QStringList> CellsOfClipboardText(const QString &text);
+
 // The channel rows of a pasted text: every line but blank lines and a header.
 int PastedChannelCount(const QString &text);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ChannelForm.h"
+#include "editors/ChannelGridCommands.h"
 #include "editors/frmSet.h"
 #include "editors/frmMemoryMap.h"
 #include "editors/FrmBatch.h"
@@ -66,6 +67,7 @@ public:
     QMdiArea *mdiArea() const { return mdiArea_; }
     ChannelForm *channelForm() const { return channelForm_; }
     QMdiSubWindow *channelSubWindow() const { return channelSub_; }
+    ChannelGridCommands *gridCommands() const { return gridCommands_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -104,6 +106,8 @@ private:
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
+    void AddGridCommands();
+    void RefreshGridTools();
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;
@@ -113,7 +117,8 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
-    QPointer<frmSet> setForm_; // the optional features window while it is open
+    QPointer<ChannelGridCommands> gridCommands_; // the grid's spreadsheet commands
+    QPointer<frmSet> setForm_;                   // the optional features window while it is open
     QPointer<frmMemoryMap> memoryMap_;
     QPointer<FrmBatch> batchForm_; // the batch edit window while it is open
     std::unique_ptr<FileCommands> files_;
