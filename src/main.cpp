@@ -2,12 +2,15 @@
 #include "editors/ChannelGrid.h"
 #include "editors/ChannelGridCommands.h"
 #include "model/ProgramState.h"
+#include "shell/CommandBar.h"
 #include "shell/MDIForm1.h"
 #include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -59,6 +62,19 @@ std::optional<QList<int>> ChannelList(const QString &text)
     return rows;
 }
 
+// Opens a drop-down menu of the menu bar under its title, as a click on it
+// does.
+void OpenMenu(MDIForm1 &window, const QString &band)
+{
+    QMenu *menu = window.commandBar()->Band(band);
+    QMenuBar *bar = window.commandBar()->MenuBar();
+    if (!menu || !bar->actions().contains(menu->menuAction())) {
+        std::fprintf(stderr, "zqp3: --menu takes a menu of the menu bar, not %s\n", qPrintable(band));
+        return;
+    }
+    bar->setActiveAction(menu->menuAction());
+}
+
 // The picture of a window, with the pop-up menu that is open over it.
 QPixmap Picture(QWidget &window)
 {
@@ -73,7 +89,7 @@ QPixmap Picture(QWidget &window)
 } // namespace
 
 // zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--select CHANNELS] [--context-menu]
-//      [--screenshot FILE.png]
+//      [--menu MENU] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
 //                 a language, or one modal window, miTestMode or miPortDevices,
@@ -85,6 +101,8 @@ QPixmap Picture(QWidget &window)
 //                 clicks on their row headers do.
 //   --context-menu then opens the channel grid's context menu over the
 //                 current cell, as the Menu key does.
+//   --menu        then opens the drop-down menu MENU of the menu bar
+//                 (miEdit, ...), as a click on its title does.
 //   --screenshot  after start-up, saves a picture of the main window (of the
 //                 modal window when one is open) to FILE and ends the
 //                 program (used to make the pictures in docs/).
@@ -127,6 +145,11 @@ int main(int argc, char *argv[])
                        "the channel editor."),
         QStringLiteral("channels"));
     parser.addOption(select);
+    const QCommandLineOption menu(
+        QStringLiteral("menu"),
+        QStringLiteral("Then open the menu <menu> of the menu bar (miFile, miEdit, ...)."),
+        QStringLiteral("menu"));
+    parser.addOption(menu);
     const QCommandLineOption contextMenu(QStringLiteral("context-menu"),
                                          QStringLiteral("Then open the channel grid's context menu."));
     parser.addOption(contextMenu);
@@ -187,12 +210,16 @@ int main(int argc, char *argv[])
         TypeKeys(window, parser.value(keys));
     // Once the channel editor has its size (it is fitted to the workspace
     // when the main window first shows).
-    QTimer::singleShot(0, &window, [&window, rows = *selected, menu = parser.isSet(contextMenu)] {
-        if (!rows.isEmpty() && window.channelForm())
-            window.channelForm()->grid()->SelectChannels(rows);
-        if (menu && window.gridCommands())
-            window.gridCommands()->ShowContextMenu();
-    });
+    QTimer::singleShot(
+        0, &window,
+        [&window, rows = *selected, gridMenu = parser.isSet(contextMenu), band = parser.value(menu)] {
+            if (!rows.isEmpty() && window.channelForm())
+                window.channelForm()->grid()->SelectChannels(rows);
+            if (gridMenu && window.gridCommands())
+                window.gridCommands()->ShowContextMenu();
+            if (!band.isEmpty())
+                OpenMenu(window, band);
+        });
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);

@@ -562,7 +562,7 @@ TEST_F(ChannelGridCommandsTest, TheCommandsSpeakChineseAndKeepOutOfOtherWindows)
     EXPECT_EQ(state_.RadioImage, before);
 }
 
-TEST_F(ChannelGridCommandsTest, TheProgramSelectsChannelsAndPicturesTheContextMenuOnRequest)
+TEST_F(ChannelGridCommandsTest, TheProgramSelectsChannelsAndPicturesItsMenusOnRequest)
 {
     QTemporaryDir dir;
     auto run = [&dir](const QStringList &extra) {
@@ -582,6 +582,10 @@ TEST_F(ChannelGridCommandsTest, TheProgramSelectsChannelsAndPicturesTheContextMe
     ASSERT_FALSE(selection.isNull());
     EXPECT_EQ(menu.size(), selection.size());
     EXPECT_NE(menu, selection); // the menu is in the picture
+    ASSERT_EQ(run({"--select", "3-6,9", "--menu", "miEdit", "--screenshot", dir.filePath("edit.png")}), 0);
+    const QImage edit(dir.filePath("edit.png"));
+    EXPECT_EQ(edit.size(), selection.size());
+    EXPECT_NE(edit, selection);
     EXPECT_EQ(run({"--select", "0-3", "--screenshot", dir.filePath("none.png")}), 1);
 }
 
