@@ -114,11 +114,9 @@ void ChannelGrid::SelectChannels(const QList<int> &rows)
     if (selection.isEmpty())
         return;
     const int first = *std::min_element(rows.begin(), rows.end());
-    const QModelIndex current = model()->index(std::max(first, 1) - 1, std::max(Col(), 1) - 1);
-    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    SetCurrentCell(std::max(first, 1), std::max(Col(), 1));
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    channelAnchor_ = current.row() + 1;
-    scrollTo(current);
+    channelAnchor_ = Row();
 }
 
 void ChannelGrid::SelectCells(int top, int left, int bottom, int right)
@@ -127,9 +125,8 @@ void ChannelGrid::SelectCells(int top, int left, int bottom, int right)
     const QModelIndex bottomRight = model()->index(bottom - 1, right - 1);
     if (!topLeft.isValid() || !bottomRight.isValid())
         return;
-    selectionModel()->setCurrentIndex(topLeft, QItemSelectionModel::NoUpdate);
+    SetCurrentCell(top, left);
     selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
-    scrollTo(topLeft);
 }
 
 bool ChannelGrid::ExtendChannels(int step)

@@ -77,6 +77,7 @@ private:
     bool ExtendChannels(int step);
 
     ChannelSheet *sheet_;
-    int channelAnchor_ = 0; // where a selection of whole channels started
-    QLabel *corner_;        // header of column 0 over the corner of the two headers
+    int channelAnchor_ = 0;          // where a selection of whole channels started
+    bool movingCurrentCell_ = false; // SetCurrentCell at work
+    QLabel *corner_;                 // header of column 0 over the corner of the two headers
 };

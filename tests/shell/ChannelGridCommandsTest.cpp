@@ -521,6 +521,13 @@ TEST_F(ChannelGridCommandsTest, FindGoesToFrequenciesAndNamesBothWaysAndWraps)
     Keys(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(Grid().Row(), 9);
     EXPECT_EQ(status->text(), "Went on from channel 128.");
+    // Through the window system, as a keyboard does: Shift is held while the
+    // cell moves; it finds backwards, it does not select.
+    QTest::keyPress(window_->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyRelease(window_->windowHandle(), Qt::Key_Shift);
+    EXPECT_EQ(Grid().Row(), 8);
+    EXPECT_EQ(Grid().SelectedCells().size(), 1);
 
     txt->clear();
     QTest::keyClicks(txt, "145.6");
