@@ -1,17 +1,23 @@
 #include "comparewindow/frmCompare.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
+#include "editors/ChannelGridCommands.h"
 #include "model/ProgramState.h"
+#include "shell/CommandBar.h"
 #include "shell/MDIForm1.h"
 #include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -38,9 +44,53 @@ void TypeKeys(MDIForm1 &window, QString text)
     }
 }
 
+// "3-6,9": channels 3 to 6 and 9; nullopt when the text is not such a list.
+std::optional<QList<int>> ChannelList(const QString &text)
+{
+    QList<int> rows;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        bool firstOk = false;
+        bool lastOk = false;
+        const int first = ends.value(0).trimmed().toInt(&firstOk);
+        const int last = ends.size() == 2 ? ends.value(1).trimmed().toInt(&lastOk) : first;
+        if (!firstOk || (ends.size() == 2 && !lastOk) || ends.size() > 2 || first < 1 || last > 128
+            || first > last)
+            return std::nullopt;
+        for (int row = first; row <= last; ++row)
+            rows.append(row);
+    }
+    return rows;
+}
+
+// Opens a drop-down menu of the menu bar under its title, as a click on it
+// does.
+void OpenMenu(MDIForm1 &window, const QString &band)
+{
+    QMenu *menu = window.commandBar()->Band(band);
+    QMenuBar *bar = window.commandBar()->MenuBar();
+    if (!menu || !bar->actions().contains(menu->menuAction())) {
+        std::fprintf(stderr, "zqp3: --menu takes a menu of the menu bar, not %s\n", qPrintable(band));
+        return;
+    }
+    bar->setActiveAction(menu->menuAction());
+}
+
+// The picture of a window, with the pop-up menu that is open over it.
+QPixmap Picture(QWidget &window)
+{
+    QPixmap picture = window.grab();
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        QPainter painter(&picture);
+        painter.drawPixmap(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    return picture;
+}
+
 } // namespace
 
-// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--compare FILE] [--screenshot FILE.png]
+// zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--compare FILE] [--select CHANNELS] [--context-menu]
+//      [--menu MENU] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
 //                 a language, or one modal window, miTestMode or miPortDevices,
@@ -50,6 +100,12 @@ void TypeKeys(MDIForm1 &window, QString text)
 //   --keys        then types TEXT into the channel editor.
 //   --compare     then opens the Compare window and compares the image with
 //                 the data file FILE.
+//   --select      then selects the channels CHANNELS ("3-6,9") whole, as
+//                 clicks on their row headers do.
+//   --context-menu then opens the channel grid's context menu over the
+//                 current cell, as the Menu key does.
+//   --menu        then opens the drop-down menu MENU of the menu bar
+//                 (miEdit, ...), as a click on its title does.
 //   --screenshot  after start-up, saves a picture of the main window (of the
 //                 modal window when one is open) to FILE and ends the
 //                 program (used to make the pictures in docs/).
@@ -92,6 +148,20 @@ int main(int argc, char *argv[])
                                                     "image with the data file <file>."),
                                      QStringLiteral("file"));
     parser.addOption(compare);
+    const QCommandLineOption select(
+        QStringLiteral("select"),
+        QStringLiteral("After start-up, select the channels <channels> (\"3-6,9\") in "
+                       "the channel editor."),
+        QStringLiteral("channels"));
+    parser.addOption(select);
+    const QCommandLineOption menu(
+        QStringLiteral("menu"),
+        QStringLiteral("Then open the menu <menu> of the menu bar (miFile, miEdit, ...)."),
+        QStringLiteral("menu"));
+    parser.addOption(menu);
+    const QCommandLineOption contextMenu(QStringLiteral("context-menu"),
+                                         QStringLiteral("Then open the channel grid's context menu."));
+    parser.addOption(contextMenu);
     parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
                                  QStringLiteral("[datafile]"));
 
@@ -123,6 +193,14 @@ int main(int argc, char *argv[])
         }
     }
 
+    const std::optional<QList<int>> selected =
+        parser.isSet(select) ? ChannelList(parser.value(select)) : std::optional<QList<int>>(QList<int>{});
+    if (!selected) {
+        std::fprintf(stderr, "zqp3: --select takes channels such as 3-6,9, not %s\n",
+                     qPrintable(parser.value(select)));
+        return 1;
+    }
+
     ProgramState state;
     MDIForm1 window(state);
     window.show();
@@ -143,13 +221,25 @@ int main(int argc, char *argv[])
         window.ShowCompare();
         window.compareForm()->CompareWithFile(parser.value(compare));
     }
+    // Once the channel editor has its size (it is fitted to the workspace
+    // when the main window first shows).
+    QTimer::singleShot(
+        0, &window,
+        [&window, rows = *selected, gridMenu = parser.isSet(contextMenu), band = parser.value(menu)] {
+            if (!rows.isEmpty() && window.channelForm())
+                window.channelForm()->grid()->SelectChannels(rows);
+            if (gridMenu && window.gridCommands())
+                window.gridCommands()->ShowContextMenu();
+            if (!band.isEmpty())
+                OpenMenu(window, band);
+        });
 
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);
         // Let the first layout and paint happen, then take the picture.
         QTimer::singleShot(50, &window, [&window, target] {
             QWidget *modal = QApplication::activeModalWidget();
-            const bool saved = (modal ? modal : &window)->grab().save(target);
+            const bool saved = Picture(modal ? *modal : static_cast<QWidget &>(window)).save(target);
             if (!saved)
                 std::fprintf(stderr, "zqp3: cannot write %s\n", qPrintable(target));
             if (modal)

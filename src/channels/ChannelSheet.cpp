@@ -56,19 +56,35 @@ void ChannelSheet::SetHeaders(const ProgramState &state)
 
 void ChannelSheet::Load(ProgramState &state)
 {
-    for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
-        // The codec writes the receive text before the transmit text it is
-        // computed from, and an empty channel gives twelve "" texts.
-        ChannelTexts texts = DecodeChannel(state, row);
-        texts[ChannelColumn::Number] = QString();
-        cells_[static_cast<size_t>(row)] = texts;
-        LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
-        loaded.texts = texts;
-        const uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
-        std::copy(record, record + ChannelRecordSize, loaded.record.begin());
-    }
+    for (int row = 1; row <= ProgramState::ChannelMax; ++row)
+        LoadTexts(state, row);
     hasLoaded_ = true;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void ChannelSheet::LoadRow(ProgramState &state, int row)
+{
+    if (!IsChannelRow(row))
+        return;
+    if (!hasLoaded_) {
+        Load(state);
+        return;
+    }
+    LoadTexts(state, row);
+    RowChanged(row);
+}
+
+void ChannelSheet::LoadTexts(ProgramState &state, int row)
+{
+    // The codec writes the receive text before the transmit text it is
+    // computed from, and an empty channel gives twelve "" texts.
+    ChannelTexts texts = DecodeChannel(state, row);
+    texts[ChannelColumn::Number] = QString();
+    cells_[static_cast<size_t>(row)] = texts;
+    LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
+    loaded.texts = texts;
+    const uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
+    std::copy(record, record + ChannelRecordSize, loaded.record.begin());
 }
 
 void ChannelSheet::Store(ProgramState &state) const
@@ -142,6 +158,23 @@ void ChannelSheet::ClearRow(int row)
     for (int col = 1; col < Cols; ++col)
         cells_[static_cast<size_t>(row)][static_cast<size_t>(col)].clear();
     RowChanged(row);
+}
+
+void ChannelSheet::SetRowTexts(int row, const ChannelTexts &texts)
+{
+    if (!IsChannelRow(row))
+        return;
+    ChannelTexts &cells = cells_[static_cast<size_t>(row)];
+    bool changed = false;
+    for (int col = 1; col < Cols; ++col) {
+        QString &cell = cells[static_cast<size_t>(col)];
+        if (cell != texts[static_cast<size_t>(col)]) {
+            cell = texts[static_cast<size_t>(col)];
+            changed = true;
+        }
+    }
+    if (changed)
+        RowChanged(row);
 }
 
 void ChannelSheet::RowChanged(int row)

@@ -64,6 +64,10 @@ public:
     void SwapRows(int a, int b);
     // Columns 1 ... 12 of row become "".
     void ClearRow(int row);
+    // Columns 1 ... 12 of row take texts[1 ... 12] (texts[0] is not used).
+    void SetRowTexts(int row, const ChannelTexts &texts);
+    // One channel row from the image, as Load loads it (sets StepUnit).
+    void LoadRow(ProgramState &state, int row);
 
     // QAbstractItemModel
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -74,6 +78,7 @@ public:
 
 private:
     void RowChanged(int row);
+    void LoadTexts(ProgramState &state, int row);
 
     std::array<ChannelTexts, Rows> cells_{};
     // Each row as Load found it; nothing before the first Load.

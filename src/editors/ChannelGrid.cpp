@@ -1,18 +1,22 @@
 #include "editors/ChannelGrid.h"
 
 #include "channels/ChannelSheet.h"
+#include "editors/ChannelRowDrag.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 ChannelGrid::ChannelGrid(ChannelSheet *sheet, QWidget *parent)
     : QTableView(parent), sheet_(sheet), corner_(new QLabel(this))
 {
     setModel(sheet_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
     setWordWrap(false);
@@ -24,6 +28,20 @@ ChannelGrid::ChannelGrid(ChannelSheet *sheet, QWidget *parent)
         header->setSectionsClickable(false);
         header->setHighlightSections(false);
     }
+    // The row headers select channels and show which are selected.
+    verticalHeader()->setSectionsClickable(true);
+    verticalHeader()->setHighlightSections(true);
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int index) {
+        if (!(QApplication::keyboardModifiers() & Qt::ShiftModifier) || channelAnchor_ == 0)
+            channelAnchor_ = index + 1;
+    });
+    // The context menu opens on the right button's press, here and on the
+    // headers; the platform's own context menu event would open it twice.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    verticalHeader()->setContextMenuPolicy(Qt::PreventContextMenu);
+    auto *drag = new ChannelRowDrag(*this);
+    connect(drag, &ChannelRowDrag::Dropped, this, &ChannelGrid::ChannelsDropped);
+    connect(drag, &ChannelRowDrag::ContextMenuWanted, this, &ChannelGrid::ContextMenuWanted);
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
 
@@ -59,6 +77,74 @@ void ChannelGrid::SetCurrentCell(int row, int col)
         return;
     setCurrentIndex(at);
     scrollTo(at);
+}
+
+QList<int> ChannelGrid::SelectedChannels() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex &index : selectionModel()->selectedIndexes()) {
+        if (!std::binary_search(rows.begin(), rows.end(), index.row() + 1))
+            return {};
+    }
+    return rows;
+}
+
+QList<GridCell> ChannelGrid::SelectedCells() const
+{
+    QList<GridCell> cells;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        cells.append({index.row() + 1, index.column() + 1});
+    std::sort(cells.begin(), cells.end(), [](const GridCell &a, const GridCell &b) {
+        return std::pair(a.row, a.col) < std::pair(b.row, b.col);
+    });
+    return cells;
+}
+
+void ChannelGrid::SelectChannels(const QList<int> &rows)
+{
+    QItemSelection selection;
+    const int lastCol = model()->columnCount() - 1;
+    for (int row : rows) {
+        if (row >= 1 && row <= model()->rowCount())
+            selection.select(model()->index(row - 1, 0), model()->index(row - 1, lastCol));
+    }
+    if (selection.isEmpty())
+        return;
+    const int first = *std::min_element(rows.begin(), rows.end());
+    SetCurrentCell(std::max(first, 1), std::max(Col(), 1));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    channelAnchor_ = Row();
+}
+
+void ChannelGrid::SelectCells(int top, int left, int bottom, int right)
+{
+    const QModelIndex topLeft = model()->index(top - 1, left - 1);
+    const QModelIndex bottomRight = model()->index(bottom - 1, right - 1);
+    if (!topLeft.isValid() || !bottomRight.isValid())
+        return;
+    SetCurrentCell(top, left);
+    selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+}
+
+bool ChannelGrid::ExtendChannels(int step)
+{
+    // Shift+Up and Shift+Down go on selecting whole channels once whole
+    // channels are selected.
+    if (SelectedChannels().isEmpty() || channelAnchor_ == 0)
+        return false;
+    const int row = std::clamp(Row() + step, 1, model()->rowCount());
+    const QModelIndex current = model()->index(row - 1, std::max(Col(), 1) - 1);
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    const int lastCol = model()->columnCount() - 1;
+    const int from = std::min(row, channelAnchor_) - 1;
+    const int to = std::max(row, channelAnchor_) - 1;
+    selectionModel()->select(QItemSelection(model()->index(from, 0), model()->index(to, lastCol)),
+                             QItemSelectionModel::ClearAndSelect);
+    scrollTo(current);
+    return true;
 }
 
 QRect ChannelGrid::CellRect(int row, int col) const
@@ -114,6 +200,16 @@ void ChannelGrid::keyPressEvent(QKeyEvent *event)
         emit EnterPressed();
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (modifiers == Qt::ShiftModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        && ExtendChannels(event->key() == Qt::Key_Up ? -1 : 1))
+        return;
+    if (event->key() == Qt::Key_Menu) {
+        const QModelIndex current = currentIndex();
+        emit ContextMenuWanted(
+            viewport()->mapToGlobal(current.isValid() ? visualRect(current).center() : QPoint()));
+        return;
+    }
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint()) {
         // Typed characters go to the window's editors, never to the view's
@@ -126,18 +222,33 @@ void ChannelGrid::keyPressEvent(QKeyEvent *event)
 
 void ChannelGrid::mousePressEvent(QMouseEvent *event)
 {
-    // Only the left button picks a cell.
+    // The right button asks for the context menu over the selection, or
+    // over the cell under the mouse when that is not selected; only the left
+    // button picks a cell.
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && !selectionModel()->isSelected(at))
+            SetCurrentCell(at.row() + 1, at.column() + 1);
+        emit ContextMenuWanted(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
     }
+    channelAnchor_ = 0;
     QTableView::mousePressEvent(event);
 }
 
 void ChannelGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    // A click edits the cell; a click that selects (with Shift or Ctrl, or
+    // dragged over several cells) does not.
+    const bool selects = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        || selectionModel()->selectedIndexes().size() > 1;
+    if (event->button() == Qt::LeftButton && !selects && indexAt(event->position().toPoint()).isValid())
         emit LeftButtonReleased();
 }
 

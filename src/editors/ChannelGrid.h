@@ -1,5 +1,8 @@
 #pragma once
 
+#include "channelblocks/CellEntry.h"
+
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QTableView>
@@ -12,6 +15,14 @@ class QLabel;
 // view whose header row and channel-number column stay fixed while the
 // channel rows scroll. It has no editors of its own: clicks, Enter and typed
 // characters are reported to the window, which lays its editors over a cell.
+//
+// Besides the current cell it keeps a selection, as spreadsheets do: whole
+// channels by their row headers (click, Shift+click, Ctrl+click, then
+// Shift+Up and Shift+Down), all of them with Ctrl+A, or a block of cells
+// (drag, Shift+click, Shift+arrows). The row headers of selected channels
+// drag them elsewhere (ChannelRowDrag). A right click asks for the context
+// menu over the selection, selecting the cell or channel under the mouse
+// first when it is not selected.
 class ChannelGrid : public QTableView {
     Q_OBJECT
 
@@ -29,6 +40,17 @@ public:
     // are the fixed header cells.
     QRect CellRect(int row, int col) const;
 
+    // The channels whose every cell is selected, ascending; empty when a
+    // selected cell's row is not selected whole.
+    QList<int> SelectedChannels() const;
+    // Every selected cell, by grid row and column.
+    QList<GridCell> SelectedCells() const;
+    // Selects these channels whole; the current cell goes to the first of
+    // them, in the current column.
+    void SelectChannels(const QList<int> &rows);
+    // Selects the block of cells and makes its top left cell current.
+    void SelectCells(int top, int left, int bottom, int right);
+
     void SetColWidth(int col, int pixels);
     int ColWidth(int col) const;
     void SetRowHeight(int pixels);
@@ -39,6 +61,10 @@ signals:
     void LeftButtonReleased();
     void EnterPressed();
     void CharacterTyped(const QString &text);
+    void ContextMenuWanted(const QPoint &globalPos);
+    // The row headers of channels were dragged: rows go before grid row
+    // `before` (129: after the last).
+    void ChannelsDropped(const QList<int> &rows, int before);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,6 +74,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool ExtendChannels(int step);
+
     ChannelSheet *sheet_;
-    QLabel *corner_; // header of column 0 over the corner of the two headers
+    int channelAnchor_ = 0;          // where a selection of whole channels started
+    bool movingCurrentCell_ = false; // SetCurrentCell at work
+    QLabel *corner_;                 // header of column 0 over the corner of the two headers
 };

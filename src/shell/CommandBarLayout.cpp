@@ -44,6 +44,28 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         // the history.
         {"miEdit", "miUndo", K::Command, T::UndoCommand, 0, nullptr, I::None, "Ctrl+Z"},
         {"miEdit", "miRedo", K::Command, T::RedoCommand, 0, nullptr, I::None, "Ctrl+Shift+Z; Ctrl+Y"},
+        // The channel grid's spreadsheet commands; enabled while the channel
+        // editor is the active window.
+        {"miEdit", "", K::Separator},
+        {"miEdit", "miCut", K::Command, T::CutCommand, 0, nullptr, I::None, "Ctrl+X"},
+        {"miEdit", "miCopy", K::Command, T::CopyCommand, 0, nullptr, I::None, "Ctrl+C"},
+        {"miEdit", "miPaste", K::Command, T::PasteCommand, 0, nullptr, I::None, "Ctrl+V"},
+        {"miEdit", "miFillDown", K::Command, T::FillDownCommand, 0, nullptr, I::None, "Ctrl+D"},
+        {"miEdit", "miSelectAllChannels", K::Command, T::SelectAllChannelsCommand, 0, nullptr, I::None,
+         "Ctrl+A"},
+        {"miEdit", "", K::Separator},
+        {"miEdit", "miInsertChannel", K::Command, T::InsertChannelCommand, 0, nullptr, I::None, "Ins"},
+        {"miEdit", "miDeleteChannels", K::Command, T::DeleteChannelsCommand, 0, nullptr, I::None, "Ctrl+Del"},
+        {"miEdit", "miDeleteMovesUp", K::Command, T::DeleteMovesUpCommand},
+        {"miEdit", "miSortChannels", K::DropDown, T::SortChannelsMenu},
+        {"miEdit", "", K::Separator},
+        {"miEdit", "miFind", K::Command, T::FindCommand, 0, nullptr, I::None, "Ctrl+F"},
+        {"miEdit", "miFindNext", K::Command, T::FindNextCommand, 0, nullptr, I::None, "F3"},
+        {"miEdit", "miFindPrevious", K::Command, T::FindPreviousCommand, 0, nullptr, I::None, "Shift+F3"},
+
+        {"miSortChannels", "miSortByFrequency", K::Command, T::SortByFrequencyCommand},
+        {"miSortChannels", "miSortByName", K::Command, T::SortByNameCommand},
+        {"miSortChannels", "miSortByTone", K::Command, T::SortByToneCommand},
 
         {"miProgram", "miCH-Information", K::Command, T::ChannelInformation},
         {"miProgram", "miFunctionSet", K::Command, T::OptionalFeaturesCommand},

@@ -12,7 +12,7 @@
 //
 // Bands: "Menu Bar" (the menu bar), one drop-down band per menu, named after
 // the tool that opens it (miFile, miProgram, miClone, miSetup, miHelp,
-// miCommunicationPort, miLanguage, miEdit), and the toolbar "tlbAction". Bands are
+// miCommunicationPort, miLanguage, miEdit, miSortChannels), and the toolbar "tlbAction". Bands are
 // listed before any tool that opens them is placed.
 enum class ToolKind {
     Command,   // raises the click event with its name

@@ -3,6 +3,7 @@
 #include "channellist/ChannelListCommands.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
+#include "editors/ChannelGridCommands.h"
 #include "files/FileCommands.h"
 #include "history/DataFolder.h"
 #include "link/PortProbe.h"
@@ -194,6 +195,51 @@ void MDIForm1::BuildCommandTable()
     add("miModel", false, [this] { ShowModel(); });
     add("miTestMode", false, [this] { ShowTestMode(); });
     add("miAbout", false, [this] { ShowAbout(); });
+    AddGridCommands();
+}
+
+void MDIForm1::AddGridCommands()
+{
+    // They work on the grid's texts and report each change as a step of its
+    // own (RefreshChannel connects them).
+    auto add = [this](const char *tool, std::function<void(ChannelGridCommands &)> run) {
+        commands_.insert(QString::fromLatin1(tool), Command{false, [this, run] {
+                                                                if (gridCommands_)
+                                                                    run(*gridCommands_);
+                                                            }});
+    };
+    add("miCut", [](ChannelGridCommands &grid) { grid.Cut(); });
+    add("miCopy", [](ChannelGridCommands &grid) { grid.Copy(); });
+    add("miPaste", [](ChannelGridCommands &grid) { grid.Paste(); });
+    add("miFillDown", [](ChannelGridCommands &grid) { grid.FillDown(); });
+    add("miSelectAllChannels", [](ChannelGridCommands &grid) { grid.SelectAllChannels(); });
+    add("miInsertChannel", [](ChannelGridCommands &grid) { grid.InsertChannel(); });
+    add("miDeleteChannels", [](ChannelGridCommands &grid) { grid.DeleteChannels(); });
+    add("miDeleteMovesUp", [](ChannelGridCommands &grid) { grid.ToggleDeleteMovesUp(); });
+    add("miSortByFrequency", [](ChannelGridCommands &grid) { grid.Sort(SortKey::ReceiveFrequency); });
+    add("miSortByName", [](ChannelGridCommands &grid) { grid.Sort(SortKey::Name); });
+    add("miSortByTone", [](ChannelGridCommands &grid) { grid.Sort(SortKey::Tone); });
+    add("miFind", [](ChannelGridCommands &grid) { grid.ShowFind(); });
+    add("miFindNext", [](ChannelGridCommands &grid) { grid.FindNext(); });
+    add("miFindPrevious", [](ChannelGridCommands &grid) { grid.FindPrevious(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MDIForm1::RefreshGridTools);
+}
+
+void MDIForm1::RefreshGridTools()
+{
+    // The grid's commands act only while the channel editor is the window
+    // in use; elsewhere their keys are the other window's.
+    const QString band = QStringLiteral("miEdit");
+    const QMdiSubWindow *current = mdiArea_->currentSubWindow();
+    const bool gridInUse =
+        gridCommands_ && channelSub_ && channelSub_->isVisible() && (!current || current == channelSub_);
+    for (const char *tool :
+         {"miCopy", "miPaste", "miFillDown", "miSelectAllChannels", "miInsertChannel", "miDeleteChannels",
+          "miDeleteMovesUp", "miSortChannels", "miFind", "miFindNext", "miFindPrevious"})
+        bar_->SetEnabled(band, QString::fromLatin1(tool), gridInUse);
+    bar_->SetEnabled(band, QStringLiteral("miCut"), gridInUse && gridCommands_->HasSelectedChannels());
+    bar_->SetChecked(band, QStringLiteral("miDeleteMovesUp"),
+                     gridCommands_ && gridCommands_->DeleteMovesUp());
 }
 
 void MDIForm1::ToolClick(const QString &tool)
@@ -316,6 +362,7 @@ void MDIForm1::ShowChannelForm()
         channelSub_->show();
     channelForm_->show();
     mdiArea_->setActiveSubWindow(channelSub_);
+    RefreshGridTools();
 }
 
 void MDIForm1::ShowCompare()
@@ -616,8 +663,24 @@ void MDIForm1::RefreshChannel()
                 });
         // The channel editor has stored its grid.
         connect(channelForm_, &ChannelForm::MemoryMapRequested, this, &MDIForm1::OpenMemoryMap);
+        connect(channelForm_, &ChannelForm::Hidden, this, &MDIForm1::RefreshGridTools);
+        gridCommands_ = new ChannelGridCommands(state_, *channelForm_, *this);
+        // Each of them reaches the image at once, as one undoable step.
+        connect(gridCommands_, &ChannelGridCommands::Edited, this,
+                [this](int textId, const QString &argument, const QList<int> &rows) {
+                    channelForm_->StoreRows(rows);
+                    RecordStep(textId, argument);
+                });
+        connect(gridCommands_, &ChannelGridCommands::StateChanged, this, &MDIForm1::RefreshGridTools);
+        const QString edit = QStringLiteral("miEdit");
+        QList<QAction *> menu;
+        for (const char *tool : {"miCut", "miCopy", "miPaste", "", "miFillDown", "miSelectAllChannels", "",
+                                 "miInsertChannel", "miDeleteChannels", "miSortChannels", "", "miFind"})
+            menu.append(*tool ? bar_->Tool(edit, QString::fromLatin1(tool)) : nullptr);
+        gridCommands_->SetContextMenu(menu);
         channelForm_->RefreshChannel();
         channelSub_->show();
+        RefreshGridTools();
         return;
     }
     channelForm_->RefreshChannel();

@@ -2,6 +2,7 @@
 
 #include "comparewindow/frmCompare.h"
 #include "editors/ChannelForm.h"
+#include "editors/ChannelGridCommands.h"
 #include "editors/frmSet.h"
 #include "editors/frmMemoryMap.h"
 #include "editors/FrmBatch.h"
@@ -71,6 +72,7 @@ public:
     QMdiArea *mdiArea() const { return mdiArea_; }
     ChannelForm *channelForm() const { return channelForm_; }
     QMdiSubWindow *channelSubWindow() const { return channelSub_; }
+    ChannelGridCommands *gridCommands() const { return gridCommands_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -111,6 +113,8 @@ private:
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
+    void AddGridCommands();
+    void RefreshGridTools();
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;
@@ -120,7 +124,8 @@ private:
     QtTranslation qtTranslation_; // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
-    QPointer<frmSet> setForm_; // the optional features window while it is open
+    QPointer<ChannelGridCommands> gridCommands_; // the grid's spreadsheet commands
+    QPointer<frmSet> setForm_;                   // the optional features window while it is open
     QPointer<frmMemoryMap> memoryMap_;
     QPointer<FrmBatch> batchForm_;     // the batch edit window while it is open
     QPointer<frmCompare> compareForm_; // the Compare window while it is open

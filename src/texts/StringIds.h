@@ -369,4 +369,48 @@ inline constexpr int CompareReading = 1665;
 inline constexpr int CompareSaveFailed = 1666;
 inline constexpr int CompareNotRead = 1667;
 inline constexpr int CompareSideLine = 1668;
+
+// Ours (1840 ... 1889): the channel grid's block editing - selection, the
+// clipboard, insert, delete, move, sort, find - its menu entries, undo
+// steps, questions and messages.
+inline constexpr int CutCommand = 1840;
+inline constexpr int CopyCommand = 1841;
+inline constexpr int PasteCommand = 1842;
+inline constexpr int FillDownCommand = 1843;
+inline constexpr int SelectAllChannelsCommand = 1844;
+inline constexpr int InsertChannelCommand = 1845;
+inline constexpr int DeleteChannelsCommand = 1846;
+inline constexpr int SortChannelsMenu = 1847;
+inline constexpr int SortByFrequencyCommand = 1848;
+inline constexpr int SortByNameCommand = 1849;
+inline constexpr int SortByToneCommand = 1850;
+inline constexpr int FindCommand = 1851;
+inline constexpr int FindNextCommand = 1852;
+inline constexpr int FindPreviousCommand = 1853;
+inline constexpr int DeleteMovesUpCommand = 1854;
+inline constexpr int HistoryPasteChannels = 1855;
+inline constexpr int HistoryCutChannels = 1856;
+inline constexpr int HistoryPasteCells = 1857;
+inline constexpr int HistoryFillDown = 1858;
+inline constexpr int HistoryInsertChannel = 1859;
+inline constexpr int HistoryDeleteChannels = 1860;
+inline constexpr int HistoryMoveChannels = 1861;
+inline constexpr int HistorySortByFrequency = 1862;
+inline constexpr int HistorySortByName = 1863;
+inline constexpr int HistorySortByTone = 1864;
+inline constexpr int GridPastePastEnd = 1865;
+inline constexpr int GridInsertPushesOut = 1866;
+inline constexpr int GridDeleteHow = 1867;
+inline constexpr int GridMoveUp = 1868;
+inline constexpr int GridLeaveEmpty = 1869;
+inline constexpr int GridPasteFailed = 1870;
+inline constexpr int GridPasteChanges = 1871;
+inline constexpr int GridNothingToPaste = 1872;
+inline constexpr int GridCellAt = 1873;
+inline constexpr int GridNotAName = 1874;
+inline constexpr int GridFindLabel = 1875;
+inline constexpr int GridFindNone = 1876;
+inline constexpr int GridFindWrappedToFirst = 1877;
+inline constexpr int GridFindWrappedToLast = 1878;
+inline constexpr int GridFindHint = 1879;
 } // namespace TextId

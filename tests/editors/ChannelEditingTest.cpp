@@ -149,12 +149,16 @@ TEST_F(ChannelEditorTest, AnEmptiedTransmitCellClearsTheEncodeToneAndRedirectsEd
     EXPECT_EQ(form->TextMatrix(6, 3), "D023N");
     EXPECT_EQ(form->TextMatrix(6, 1), "145.55000");
 
-    // Other buttons than the left one neither move the cell nor open an editor.
+    // Other buttons than the left one open no editor; the middle one does
+    // nothing, the right one picks the cell for the context menu.
     EXPECT_EQ(state->CurrentCol, 3); // Enter moved on from the transmit cell
-    clickCell(6, 9, Qt::RightButton);
+    clickCell(6, 9, Qt::MiddleButton);
     EXPECT_FALSE(anyEditorVisible());
     EXPECT_EQ(state->CurrentCol, 3);
     EXPECT_EQ(grid->Col(), 3);
+    clickCell(6, 9, Qt::RightButton);
+    EXPECT_FALSE(anyEditorVisible());
+    EXPECT_EQ(state->CurrentCol, 9);
 
     // A click on the encode tone opens the transmit editor instead.
     clickCell(6, 4);

@@ -1,0 +1,369 @@
+#include "channelblocks/ChannelClipboardText.h"
+
+#include "channelblocks/CellEntry.h"
+#include "channelblocks/TabText.h"
+#include "channellist/ChannelCsvColumns.h"
+#include "channellist/ChannelCsvExport.h"
+#include "channellist/ChannelCsvImport.h"
+#include "channellist/CsvText.h"
+#include "channels/ChannelSheet.h"
+#include "model/ChannelCodec.h"
+#include "model/ProgramState.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+constexpr int kEnglish = 0;
+constexpr int kLanguages = 2;
+constexpr int kLastRow = ProgramState::ChannelMax;
+
+enum class HeaderKind { None, List, Grid };
+
+// The pasted text in lines: the header line, if any, and the channel rows.
+struct PastedLines {
+    HeaderKind kind = HeaderKind::None;
+    TabLine header;
+    QList<TabLine> rows;
+};
+
+bool SameName(const QString &field, const QString &name)
+{
+    return field.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The grid column whose header (in either language) the field names; -1 for
+// none.
+int GridColumnNamed(const QString &field)
+{
+    for (int col = 0; col < ChannelSheet::Cols; ++col) {
+        for (int language = 0; language < kLanguages; ++language) {
+            if (SameName(field, LoadText(language, TextId::ChannelGridHeaders[static_cast<size_t>(col)])))
+                return col;
+        }
+    }
+    return -1;
+}
+
+PastedLines SplitPasted(const QString &text)
+{
+    PastedLines pasted;
+    QList<TabLine> lines = ReadTabText(text);
+    lines.removeIf([](const TabLine &line) { return line.isBlank(); });
+    if (lines.isEmpty())
+        return pasted;
+    const QStringList &first = lines.constFirst().fields;
+    const bool listHeader = std::any_of(first.begin(), first.end(), [](const QString &field) {
+        return SameName(field, ChannelCsvColumnName(CsvColumn::Location))
+            || SameName(field, ChannelCsvColumnName(CsvColumn::Frequency));
+    });
+    // Two names at least: a single one could be a channel's name ("VOX").
+    const auto gridNames = std::count_if(first.begin(), first.end(),
+                                         [](const QString &field) { return GridColumnNamed(field) >= 0; });
+    if (listHeader || gridNames >= 2) {
+        pasted.kind = listHeader ? HeaderKind::List : HeaderKind::Grid;
+        pasted.header = lines.takeFirst();
+    }
+    pasted.rows = lines;
+    return pasted;
+}
+
+bool OnlyLocation(const QStringList &fields, int locationIndex)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i != locationIndex && !fields.at(i).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The CSV columns that hold what a grid column holds.
+QList<int> ListColumnsOfGridColumn(int col)
+{
+    using namespace ChannelColumn;
+    switch (col) {
+    case Receive: return {CsvColumn::Frequency};
+    case Transmit: return {CsvColumn::Duplex, CsvColumn::Offset};
+    case Decode:
+    case Encode:
+        return {CsvColumn::Tone,         CsvColumn::RToneFreq,  CsvColumn::CToneFreq, CsvColumn::DtcsCode,
+                CsvColumn::DtcsPolarity, CsvColumn::RxDtcsCode, CsvColumn::CrossMode};
+    case Power: return {CsvColumn::Power};
+    case Bandwidth: return {CsvColumn::Mode};
+    case ScanAdd: return {CsvColumn::Skip};
+    case BeatShift: return {CsvColumn::BeatShift};
+    case BusyLockout: return {CsvColumn::Bcl};
+    case Vox: return {CsvColumn::Vox};
+    case OptionSignalling: return {CsvColumn::Option};
+    case Alias: return {CsvColumn::Name};
+    default: return {};
+    }
+}
+
+// The pasted rows made into a channel list for Import Channels, with the
+// Location of the row each goes to.
+class ListBuilder {
+public:
+    ListBuilder(const ProgramState &state, int firstRow) : state_(state), firstRow_(firstRow) { }
+
+    void Build(const PastedLines &pasted);
+
+    QString csv;                 // the channel list
+    QMap<int, int> pastedLineOf; // line of the list -> line of the pasted text
+    QList<int> filled;           // the rows the paste fills
+    QList<int> emptied;          // those of them it empties
+    QStringList problems;        // found before the import
+
+private:
+    void ListRows(const PastedLines &pasted);
+    void GridRows(const PastedLines &pasted);
+    bool Fits(int index) const { return firstRow_ + index <= kLastRow; }
+    void Add(const QStringList &fields, int pastedLine);
+    void Problem(int line, int reasonId, const QStringList &args = {});
+
+    const ProgramState &state_;
+    int firstRow_;
+    int listLine_ = 1;
+};
+
+void ListBuilder::Problem(int line, int reasonId, const QStringList &args)
+{
+    problems.append(ChannelCsvProblemText({line, QString(), reasonId, args}, state_.LanguageIndex));
+}
+
+void ListBuilder::Add(const QStringList &fields, int pastedLine)
+{
+    const QString record = CsvRecord(fields) + QLatin1Char('\n');
+    pastedLineOf.insert(listLine_, pastedLine);
+    listLine_ += static_cast<int>(record.count(QLatin1Char('\n')));
+    csv += record;
+}
+
+void ListBuilder::Build(const PastedLines &pasted)
+{
+    if (pasted.kind == HeaderKind::Grid)
+        GridRows(pasted);
+    else
+        ListRows(pasted);
+}
+
+void ListBuilder::ListRows(const PastedLines &pasted)
+{
+    QStringList header;
+    int headerLine = 0;
+    if (pasted.kind == HeaderKind::List) {
+        header = pasted.header.fields;
+        headerLine = pasted.header.line;
+    } else {
+        // The list's own columns in their order, as many as the first row has.
+        const qsizetype count = pasted.rows.constFirst().fields.size();
+        for (qsizetype column = 0; column < count; ++column)
+            header.append(ChannelCsvColumnName(static_cast<int>(column)));
+    }
+    const qsizetype width = header.size();
+    qsizetype location = -1;
+    for (qsizetype i = 0; i < width && location < 0; ++i) {
+        if (SameName(header.at(i), ChannelCsvColumnName(CsvColumn::Location)))
+            location = i;
+    }
+    if (location < 0) {
+        location = width;
+        header.append(ChannelCsvColumnName(CsvColumn::Location));
+    }
+    Add(header, headerLine);
+    for (qsizetype index = 0; index < pasted.rows.size() && Fits(static_cast<int>(index)); ++index) {
+        const TabLine &row = pasted.rows.at(index);
+        const int target = firstRow_ + static_cast<int>(index);
+        filled.append(target);
+        if (row.fields.size() != width) {
+            Problem(row.line, TextId::CsvFieldCount,
+                    {QString::number(row.fields.size()), QString::number(width)});
+            continue;
+        }
+        if (OnlyLocation(row.fields, static_cast<int>(location))) {
+            emptied.append(target);
+            continue;
+        }
+        QStringList fields = row.fields;
+        if (location < fields.size())
+            fields[location] = QString::number(target);
+        else
+            fields.append(QString::number(target));
+        Add(fields, row.line);
+    }
+}
+
+void ListBuilder::GridRows(const PastedLines &pasted)
+{
+    const int line = pasted.header.line;
+    QMap<int, qsizetype> fieldOf; // grid column -> field
+    for (qsizetype i = 0; i < pasted.header.fields.size(); ++i) {
+        const int col = GridColumnNamed(pasted.header.fields.at(i));
+        if (col < 0)
+            continue;
+        if (fieldOf.contains(col))
+            Problem(line, TextId::CsvColumnTwice, {pasted.header.fields.at(i).trimmed()});
+        fieldOf.insert(col, i);
+    }
+    if (!fieldOf.contains(ChannelColumn::Receive))
+        Problem(line, TextId::CsvMissingColumn, {state_.LoadText(TextId::HeaderReceive)});
+    if (!problems.isEmpty())
+        return;
+
+    QStringList header{ChannelCsvColumnName(CsvColumn::Location)};
+    QList<int> listColumns{CsvColumn::Location};
+    for (int col = ChannelColumn::Receive; col <= ChannelColumn::Alias; ++col) {
+        if (!fieldOf.contains(col))
+            continue;
+        for (int column : ListColumnsOfGridColumn(col)) {
+            if (!listColumns.contains(column)) {
+                listColumns.append(column);
+                header.append(ChannelCsvColumnName(column));
+            }
+        }
+    }
+    Add(header, line);
+
+    // Each row's cells go through the grid's entry rules in a sheet of its
+    // own, in English, the language of the channel list.
+    ProgramState english = state_;
+    english.LanguageIndex = kEnglish;
+    for (qsizetype index = 0; index < pasted.rows.size() && Fits(static_cast<int>(index)); ++index) {
+        const TabLine &row = pasted.rows.at(index);
+        const int target = firstRow_ + static_cast<int>(index);
+        filled.append(target);
+        QList<CellInput> cells;
+        for (auto it = fieldOf.cbegin(); it != fieldOf.cend(); ++it) {
+            if (it.key() != ChannelColumn::Number)
+                cells.append({target, it.key(), row.fields.value(it.value())});
+        }
+        if (row.fields.value(fieldOf.value(ChannelColumn::Receive)).trimmed().isEmpty()) {
+            emptied.append(target);
+            continue;
+        }
+        ChannelSheet scratch;
+        const CellEntries entries = PutCellTexts(english, scratch, cells);
+        for (const CellProblem &problem : entries.problems)
+            problems.append(LoadText(state_.LanguageIndex, TextId::CsvLine).arg(row.line)
+                            + QStringLiteral(": ") + CellProblemText(problem, state_.LanguageIndex));
+        if (!entries.applied)
+            continue;
+        ChannelTexts texts = scratch.RowTexts(target);
+        if (texts[ChannelColumn::Transmit].isEmpty()) // no transmit frequency of its own
+            texts[ChannelColumn::Transmit] = texts[ChannelColumn::Receive];
+        const QStringList all = ChannelCsvFields(target, texts, 0);
+        QStringList fields;
+        for (int column : std::as_const(listColumns))
+            fields.append(all.at(column));
+        Add(fields, row.line);
+    }
+}
+
+// At most MaxChannelCsvProblems lines and a last one that says more were
+// left out, so that a message box fits the screen.
+QStringList Capped(QStringList lines, int languageIndex)
+{
+    const QString more = LoadText(languageIndex, TextId::CsvMoreProblems);
+    lines.removeAll(more);
+    if (lines.size() <= MaxChannelCsvProblems)
+        return lines;
+    return lines.mid(0, MaxChannelCsvProblems) + QStringList{more};
+}
+
+// The outcome's lines, with the lines of the pasted text.
+QStringList Details(ChannelCsvImport result, const QMap<int, int> &pastedLineOf, int languageIndex)
+{
+    for (QList<ChannelCsvProblem> *list : {&result.problems, &result.warnings}) {
+        for (ChannelCsvProblem &problem : *list)
+            problem.line = pastedLineOf.value(problem.line, 0);
+    }
+    return ChannelCsvImportDetails(result, languageIndex);
+}
+} // namespace
+
+QString ChannelsClipboardText(const ProgramState &state, const ChannelSheet &sheet, const QList<int> &rows)
+{
+    ProgramState stored = state;
+    sheet.Store(stored);
+    QString text = TabRecord(ChannelCsvColumnNames()) + QLatin1Char('\n');
+    for (int row : rows) {
+        if (row < 1 || row > kLastRow)
+            continue;
+        int stepUnit = 0;
+        const ChannelTexts texts = DecodeChannelRecord(
+            stored.RadioImage.data() + ProgramState::ChannelRecordOffset(row), kEnglish, &stepUnit);
+        QStringList fields;
+        if (texts[ChannelColumn::Receive].isEmpty()) {
+            fields.fill(QString(), CsvColumn::Count);
+            fields[CsvColumn::Location] = QString::number(row);
+        } else {
+            fields = ChannelCsvFields(row, texts, stepUnit);
+        }
+        text += TabRecord(fields) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString CellsClipboardText(const ChannelSheet &sheet, int top, int left, int bottom, int right)
+{
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        QStringList fields;
+        for (int col = left; col <= right; ++col)
+            fields.append(sheet.TextMatrix(row, col));
+        text += TabRecord(fields) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QList<QStringList> CellsOfClipboardText(const QString &text)
+{
+    QList<QStringList> block;
+    for (const TabLine &line : ReadTabText(text))
+        block.append(line.fields);
+    return block;
+}
+
+int PastedChannelCount(const QString &text) { return static_cast<int>(SplitPasted(text).rows.size()); }
+
+ChannelPaste PasteChannelsText(ProgramState &state, ChannelSheet &sheet, int firstRow, const QString &text)
+{
+    ChannelPaste paste;
+    const PastedLines pasted = SplitPasted(text);
+    if (pasted.rows.isEmpty() || firstRow < 1 || firstRow > kLastRow) {
+        paste.problems.append(state.LoadText(TextId::GridNothingToPaste));
+        return paste;
+    }
+    ListBuilder list(state, firstRow);
+    list.Build(pasted);
+    if (!list.problems.isEmpty()) {
+        paste.problems = Capped(list.problems, state.LanguageIndex);
+        return paste;
+    }
+
+    // The import works on the image as the grid would store it.
+    ProgramState work = state;
+    sheet.Store(work);
+    const ChannelCsvImport result = ImportChannelCsv(work, list.csv.toUtf8());
+    const QStringList details = Details(result, list.pastedLineOf, state.LanguageIndex);
+    if (!result.imported) {
+        // The import lists at most as many, and says so when there were more.
+        paste.problems = details;
+        return paste;
+    }
+    for (int row : std::as_const(list.emptied))
+        EncodeChannel(work, row, ChannelTexts{});
+    for (int row : std::as_const(list.filled)) {
+        const int offset = ProgramState::ChannelRecordOffset(row);
+        std::copy_n(work.RadioImage.data() + offset, ChannelRecordSize, state.RadioImage.data() + offset);
+        sheet.LoadRow(state, row);
+    }
+    paste.pasted = true;
+    paste.rows = list.filled;
+    paste.warnings = Capped(details, state.LanguageIndex);
+    return paste;
+}
