@@ -487,8 +487,9 @@ void MDIForm1::showEvent(QShowEvent *event)
 
 FileCommandUi::Answer MDIForm1::ShowMessage(const Message &message)
 {
-    const QMessageBox::Icon icon =
-        message.icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Warning;
+    const QMessageBox::Icon icon = message.icon == Icon::Critical ? QMessageBox::Critical
+        : message.icon == Icon::Information                       ? QMessageBox::Information
+                                                                  : QMessageBox::Warning;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (message.buttons == Buttons::OkCancel)
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
