@@ -9,6 +9,7 @@
 #include "portswindow/frmPorts.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
+#include "placement/WorkspacePlacement.h"
 #include "printout/PrintChannelList.h"
 #include "printout/frmPreview.h"
 #include "shell/CommandBar.h"
@@ -269,7 +270,7 @@ void MDIForm1::ToggleOptionalFeatures()
         bar_->SetChecked(band, tool, false);
         RecordStep(TextId::HistoryOptionalFeatures); // what OK stored, if anything
     });
-    setForm_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(setForm_->ShowIn(*mdiArea_));
 }
 
 void MDIForm1::ToggleBatchEdit()
@@ -294,7 +295,7 @@ void MDIForm1::ToggleBatchEdit()
             channelForm_->SaveCHData();
         RecordStep(TextId::HistoryBatchEdit);
     });
-    batchForm_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(batchForm_->ShowIn(*mdiArea_));
     bar_->SetChecked(band, tool, true);
 }
 
@@ -416,7 +417,13 @@ void MDIForm1::OpenMemoryMap()
             channelForm_->RefreshChannel();
         RecordStep(TextId::HistoryMemoryMap);
     });
-    memoryMap_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(memoryMap_->ShowIn(*mdiArea_));
+}
+
+void MDIForm1::KeepInsideWorkspace(QMdiSubWindow *window)
+{
+    if (window)
+        window->move(PlaceInsideWorkspace(window->geometry(), mdiArea_->viewport()->size()));
 }
 
 void MDIForm1::OpenDataFile(const QString &path)

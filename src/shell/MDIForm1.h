@@ -104,6 +104,9 @@ private:
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
+    // Moves a child window just shown inside the workspace where it reaches
+    // past it.
+    void KeepInsideWorkspace(QMdiSubWindow *window);
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;
