@@ -5,6 +5,7 @@
 #include "model/NameAlphabet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace BatchFields {
 
@@ -60,6 +61,12 @@ QString ValidateStep(const QString &text, const GridTexts &grid, int currentRow,
     const float kHz = static_cast<float>(std::min(Val(text), double(StepMaxKHz)));
     const QString mhz = NormalizeFreqText(grid, currentRow, currentCol, SingleText(kHz / 1000.0f));
     return SingleText(static_cast<float>(Val(mhz)) * 1000.0f);
+}
+
+bool StepMoved(const QString &typed, const QString &validated)
+{
+    constexpr double kSameKHz = 1e-4; // beyond the seven digits a step is shown with
+    return std::abs(std::min(Val(typed), double(StepMaxKHz)) - Val(validated)) > kSameKHz;
 }
 
 bool IntervalTakesDigit(const QString &text) { return WholeValue(text) <= IntervalMax; }

@@ -55,6 +55,11 @@ QString StepAfterChange(const QString &text);
 // NormalizeFreqText for the grid cell (currentRow, currentCol), shown in kHz
 // without trailing zeros ("5", "12.5", "6.25"). No lower limit.
 QString ValidateStep(const QString &text, const GridTexts &grid, int currentRow, int currentCol);
+// Whether validating the step put it on another value than the one typed
+// (rather than writing the same value otherwise): the dialog says so, since
+// the rule of the current cell is not in view (a 6.25 kHz step typed with a
+// 5 kHz transmit cell current becomes 5).
+bool StepMoved(const QString &typed, const QString &validated);
 
 // --- decode and encode intervals (tone positions) --------------------------
 // Digits are taken while the value is at most 20.

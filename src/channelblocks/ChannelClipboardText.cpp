@@ -285,7 +285,7 @@ QStringList Details(ChannelCsvImport result, const QMap<int, int> &pastedLineOf,
 }
 } // namespace
 
-QString ChannelsClipboardText(const ProgramState &state, const ChannelSheet &sheet, const QList<int> &rows)
+QString ChannelsClipboardText(const ProgramState &state, ChannelSheet &sheet, const QList<int> &rows)
 {
     ProgramState stored = state;
     sheet.Store(stored);

@@ -14,7 +14,7 @@ class ProgramState;
 // The header and one line per row given, in the order given: a programmed
 // channel as Export Channels writes it, an empty one as its Location and
 // empty fields. The grid's texts are taken as they would be stored.
-QString ChannelsClipboardText(const ProgramState &state, const ChannelSheet &sheet, const QList<int> &rows);
+QString ChannelsClipboardText(const ProgramState &state, ChannelSheet &sheet, const QList<int> &rows);
 
 // A block of cells (grid rows top ... bottom, columns left ... right) as
 // their texts, tab-separated, a line a row; and such a text read back as the

@@ -14,12 +14,13 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 namespace {
 constexpr int kEnglish = 0;
-constexpr int kScratchRow = 1; // the sheet row each file row is built in
+constexpr int kScratchRow = 1;         // the sheet row each file row is built in
 constexpr int64_t kFineRaster = 625;   // 6.25 kHz in 10 Hz units
 constexpr int64_t kBothRasters = 2500; // 25 kHz: on the 5 kHz and the 6.25 kHz raster
 
@@ -37,6 +38,35 @@ int firstLineNotUtf8(QByteArrayView bytes)
         start = end + 1;
         ++line;
     }
+}
+
+// The reason a header without one known column gets, naming the separator
+// it was read with.
+int CsvNoKnownColumnId(char separator)
+{
+    switch (separator) {
+    case ';': return TextId::CsvNoKnownColumnSemicolon;
+    case '\t': return TextId::CsvNoKnownColumnTab;
+    default: return TextId::CsvNoKnownColumnComma;
+    }
+}
+
+// The header's columns as seen, quoted: a few of them, each cut short, so
+// that a line of garbage gives a message that still fits a window.
+QString CsvColumnsSeen(const CsvReader::Record &header)
+{
+    constexpr int kColumnsShown = 8;
+    constexpr int kCharactersShown = 24;
+    QStringList seen;
+    for (int index = 0; index < header.fields.size() && index < kColumnsShown; ++index) {
+        QString name = header.fields.at(index).trimmed();
+        if (name.size() > kCharactersShown)
+            name = name.left(kCharactersShown) + QChar(0x2026);
+        seen.append(QChar(0x201C) + name + QChar(0x201D));
+    }
+    if (header.fieldCount > kColumnsShown)
+        seen.append(QString(QChar(0x2026)));
+    return seen.join(QStringLiteral(", "));
 }
 
 // One keyword column: its accepted values (compared without regard to case)
@@ -60,7 +90,8 @@ public:
 private:
     bool readHeader(CsvReader &reader);
     void readRow(const CsvReader::Record &record);
-    bool rowSaysWhatChannelHolds(int location) const;
+    bool rowSaysWhatChannelHolds() const;
+    void noteWhatIsKept();
     ChannelTexts buildRow(int line);
     void readTransmit(int line);
     void readTones(int line);
@@ -68,10 +99,14 @@ private:
     void readName(int line);
     void apply();
 
+    // The row's field; for a column the header lacks, what the channel the
+    // image holds at the row's Location has there ("" for a new channel).
     QString value(int column) const
     {
         const int index = columns_[static_cast<size_t>(column)];
-        return index < 0 ? QString() : row_->fields.at(index);
+        if (index >= 0)
+            return row_->fields.at(index);
+        return heldFields_.value(column);
     }
     // The value, or the column's default when the value is empty or missing.
     QString effective(int column) const
@@ -102,18 +137,23 @@ private:
     std::array<int, CsvColumn::Count> columns_{}; // field index of each column, -1 when missing
     int headerFields_ = 0;
     const CsvReader::Record *row_ = nullptr;
+    QStringList heldFields_; // the export fields of the channel at the row's Location, if programmed
+    char separator_ = ',';
     std::array<int, ProgramState::ChannelMax + 1> setOnLine_{}; // Location -> line, 0 when not yet
     std::array<std::optional<ChannelTexts>, ProgramState::ChannelMax + 1> targets_;
 };
 
 void Importer::run(QByteArrayView utf8)
 {
-    CsvReader reader(utf8);
+    separator_ = CsvHeaderSeparator(utf8);
+    CsvReader reader(utf8, separator_);
     if (!readHeader(reader))
         return;
     CsvReader::Record record;
     while (!result_.moreProblems && reader.next(record)) {
-        if (record.isBlank() && record.error == CsvReader::Error::None)
+        // A spreadsheet writes a row it holds nothing in as separators only.
+        if (record.error == CsvReader::Error::None && record.allFieldsEmpty()
+            && record.fieldCount <= headerFields_)
             continue;
         if (++result_.channels > ProgramState::ChannelMax) {
             problem(record.line, -1, TextId::CsvTooManyRows);
@@ -122,8 +162,24 @@ void Importer::run(QByteArrayView utf8)
         readRow(record);
     }
     if (result_.problems.isEmpty()) {
+        noteWhatIsKept();
         apply();
         result_.imported = true;
+    }
+}
+
+void Importer::noteWhatIsKept()
+{
+    for (int n = 1; n <= ProgramState::ChannelMax; ++n) {
+        if (setOnLine_[static_cast<size_t>(n)] == 0
+            && !DecodeChannel(work_, n)[ChannelColumn::Receive].isEmpty())
+            ++result_.keptChannels;
+    }
+    if (result_.channels == 0)
+        return;
+    for (int column = 0; column < CsvColumn::Count; ++column) {
+        if (ChannelCsvColumnIsRead(column) && columns_[static_cast<size_t>(column)] < 0)
+            result_.absentColumns.append(ChannelCsvColumnName(column));
     }
 }
 
@@ -132,7 +188,7 @@ bool Importer::readHeader(CsvReader &reader)
     CsvReader::Record header;
     bool found = false;
     while (reader.next(header)) {
-        if (!header.isBlank() || header.error != CsvReader::Error::None) {
+        if (!header.allFieldsEmpty() || header.error != CsvReader::Error::None) {
             found = true;
             break;
         }
@@ -159,6 +215,11 @@ bool Importer::readHeader(CsvReader &reader)
             else
                 at = index;
         }
+    }
+    if (std::all_of(columns_.begin(), columns_.end(), [](int at) { return at < 0; })) {
+        // Most likely read with the wrong separator, or not a channel list.
+        problem(header.line, -1, CsvNoKnownColumnId(separator_), {CsvColumnsSeen(header)});
+        return false;
     }
     for (int column : {CsvColumn::Location, CsvColumn::Frequency}) {
         if (columns_[static_cast<size_t>(column)] < 0)
@@ -200,8 +261,18 @@ void Importer::readRow(const CsvReader::Record &record)
         location = n;
     }
 
-    if (location != 0 && rowSaysWhatChannelHolds(location))
+    heldFields_.clear();
+    if (location != 0) {
+        int stepUnit = 0;
+        const ChannelTexts held = DecodeChannelRecord(
+            work_.RadioImage.data() + ProgramState::ChannelRecordOffset(location), kEnglish, &stepUnit);
+        if (!held[ChannelColumn::Receive].isEmpty())
+            heldFields_ = ChannelCsvFields(location, held, stepUnit);
+    }
+    if (rowSaysWhatChannelHolds()) {
+        row_ = nullptr;
         return;
+    }
     const int problemsBefore = static_cast<int>(result_.problems.size());
     const ChannelTexts texts = buildRow(line);
     if (location != 0 && result_.problems.size() == problemsBefore && !result_.moreProblems)
@@ -210,17 +281,13 @@ void Importer::readRow(const CsvReader::Record &record)
 }
 
 // Every column import reads holds, exactly, what export writes for the
-// channel as the image has it.
-bool Importer::rowSaysWhatChannelHolds(int location) const
+// channel as the image has it (a column the header lacks always does).
+bool Importer::rowSaysWhatChannelHolds() const
 {
-    int stepUnit = 0;
-    const ChannelTexts current = DecodeChannelRecord(
-        work_.RadioImage.data() + ProgramState::ChannelRecordOffset(location), kEnglish, &stepUnit);
-    if (current[ChannelColumn::Receive].isEmpty())
+    if (heldFields_.isEmpty())
         return false;
-    const QStringList fields = ChannelCsvFields(location, current, stepUnit);
     for (int column = 0; column < CsvColumn::Count; ++column) {
-        if (ChannelCsvColumnIsRead(column) && effective(column) != fields.at(column))
+        if (ChannelCsvColumnIsRead(column) && effective(column) != heldFields_.at(column))
             return false;
     }
     return true;
@@ -314,8 +381,7 @@ void Importer::readTransmit(int line)
     // uses that raster), and export writes that exactly. Snapping it would
     // move the transmit frequency of such a channel by up to 3.75 kHz.
     const bool receiveOnBothRasters = rx % kBothRasters == 0;
-    const QString stored =
-        receiveOnBothRasters && tx % kFineRaster == 0 ? FormatFreqUnits(tx) : entry.text;
+    const QString stored = receiveOnBothRasters && tx % kFineRaster == 0 ? FormatFreqUnits(tx) : entry.text;
     if (FreqUnitsOf(stored) != tx)
         warning(line, CsvColumn::Offset, CsvMegahertz(tx), stored);
     sheet_.CommitText(work_, kScratchRow, ChannelColumn::Transmit, stored);
@@ -417,6 +483,21 @@ ChannelCsvFile ReadChannelCsvFile(const QString &path)
         file.bytes.clear();
     }
     return file;
+}
+
+QStringList ChannelCsvImportNotes(const ChannelCsvImport &result, int languageIndex)
+{
+    QStringList notes;
+    if (!result.imported)
+        return notes;
+    if (result.keptChannels == 1)
+        notes.append(LoadText(languageIndex, TextId::CsvChannelKept));
+    else if (result.keptChannels > 1)
+        notes.append(LoadText(languageIndex, TextId::CsvChannelsKept).arg(result.keptChannels));
+    if (!result.absentColumns.isEmpty())
+        notes.append(LoadText(languageIndex, TextId::CsvColumnsAbsent)
+                         .arg(result.absentColumns.join(QStringLiteral(", "))));
+    return notes;
 }
 
 QStringList ChannelCsvImportDetails(const ChannelCsvImport &result, int languageIndex)

@@ -21,13 +21,22 @@ struct ChannelCsvImport {
     QList<ChannelCsvProblem> problems; // why nothing was imported
     bool moreProblems = false;         // further problems were not listed
     QList<ChannelCsvProblem> warnings; // values changed on the way in
+    // The columns import reads that the header lacks (header spelling, in
+    // column order); for them a channel the image held keeps what it held.
+    QStringList absentColumns;
+    // Channels the image held that the list does not name; they were kept.
+    int keptChannels = 0;
 };
 
 // Reads a channel list into state.RadioImage, all or nothing.
 //
 // The header names the columns (any order, any case; unknown columns are
-// ignored); Location and Frequency are required, every other column stands
-// for the new-channel defaults of the grid when it is missing or empty. Each
+// ignored), separated by commas, semicolons or tabs: whichever of them the
+// header line holds most of (commas when it holds none). Location and
+// Frequency are required. A column the header lacks keeps, for a channel the
+// image holds, what the image has (a new channel gets the grid's new-channel
+// defaults); a column that is there but empty in a row stands for those
+// defaults. A row whose cells are all empty is skipped. Each
 // row sets the channel at its Location through the grid's own rules: the
 // frequencies are checked against BandLow ... BandHigh and put on the raster
 // as if typed (receive on the nearer raster, transmit on the receive
@@ -35,7 +44,8 @@ struct ChannelCsvImport {
 // case with the symbols outside the alias alphabet dropped and cut to five;
 // bits of the record the grid does not show are kept. A row that says what
 // the channel already holds leaves its record as it is. TStep and Comment
-// are not read. Channels the file does not name are not touched.
+// are not read. Channels the file does not name are not touched (and
+// counted).
 //
 // Any problem (a malformed or truncated row, an unclosed quote, bytes that
 // are not UTF-8, a number that is none, a frequency outside the band, a tone
@@ -58,3 +68,8 @@ ChannelCsvFile ReadChannelCsvFile(const QString &path);
 // The outcome as lines of text: the problems (and a last line when more were
 // not listed) or the warnings, in the language languageIndex.
 QStringList ChannelCsvImportDetails(const ChannelCsvImport &result, int languageIndex);
+
+// What an import that went through did besides its warnings, one line each in
+// the language languageIndex: the channels of the image the list did not
+// name, and the columns it lacks. Empty for a refused import.
+QStringList ChannelCsvImportNotes(const ChannelCsvImport &result, int languageIndex);

@@ -62,10 +62,18 @@ void ChannelListCommands::ImportChannels()
     }
     ui_.RefreshChannel();
     ui_.SetTitle(state_.BuildTitle());
-    if (!details.isEmpty()) {
-        ui_.ShowMessage({state_.LoadText(TextId::CsvChannelsImported).arg(result.channels) + QLatin1Char('\n')
-                             + state_.LoadText(TextId::CsvImportChanges) + QStringLiteral("\n\n")
-                             + listed(details, language),
-                         kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::Answer::Ok});
-    }
+    const QStringList notes = ChannelCsvImportNotes(result, language);
+    if (details.isEmpty() && notes.isEmpty())
+        return;
+    // The summary: what was kept, then the values changed on the way in.
+    QString text = result.channels == 1 ? state_.LoadText(TextId::CsvChannelImported)
+                                        : state_.LoadText(TextId::CsvChannelsImported).arg(result.channels);
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n\n") + state_.LoadText(TextId::CsvImportNotes) + QLatin1Char('\n')
+            + notes.join(QLatin1Char('\n'));
+    if (!details.isEmpty())
+        text += (notes.isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n"))
+            + state_.LoadText(TextId::CsvImportChanges) + QStringLiteral("\n\n") + listed(details, language);
+    ui_.ShowMessage({text, kProductCaption, details.isEmpty() ? Ui::Icon::Information : Ui::Icon::Exclamation,
+                     Ui::Buttons::Ok, Ui::Answer::Ok});
 }

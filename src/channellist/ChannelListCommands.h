@@ -22,7 +22,8 @@ public:
     void ExportChannels();
 
     // Asks for a channel list and reads it into RadioImage. Success reloads
-    // the channel grid and the title, and lists the values that were changed
+    // the channel grid and the title, and sums up what was kept (channels the
+    // list does not name, columns it lacks) and the values that were changed
     // on the way in, if any. Failure shows the problems (or the system's
     // error text) and changes nothing.
     void ImportChannels();

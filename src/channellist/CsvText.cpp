@@ -49,6 +49,45 @@ bool CsvIsDecimal(QStringView text)
     return digits > 0;
 }
 
+char CsvHeaderSeparator(QByteArrayView utf8)
+{
+    qsizetype at = 0;
+    while (at < utf8.size() && (utf8[at] == '\n' || utf8[at] == '\r'))
+        ++at;
+    int commas = 0;
+    int semicolons = 0;
+    int tabs = 0;
+    bool quoted = false;
+    for (; at < utf8.size(); ++at) {
+        const char c = utf8[at];
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\n')
+            break;
+        else if (c == ',')
+            ++commas;
+        else if (c == ';')
+            ++semicolons;
+        else if (c == '\t')
+            ++tabs;
+    }
+    if (semicolons > commas && semicolons >= tabs)
+        return ';';
+    if (tabs > commas && tabs > semicolons)
+        return '\t';
+    return ',';
+}
+
+bool CsvReader::Record::allFieldsEmpty() const
+{
+    if (fieldCount > fields.size())
+        return false;
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const QString &field) { return field.trimmed().isEmpty(); });
+}
+
 void CsvReader::addField(Record &record, QByteArrayView utf8) const
 {
     if (record.fieldCount < MaxFields)
@@ -112,14 +151,14 @@ bool CsvReader::next(Record &record)
                 break;
             }
             addField(record, field);
-            if (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd(pos_)) {
+            if (pos_ < text_.size() && text_[pos_] != separator_ && !atLineEnd(pos_)) {
                 record.error = Error::QuoteMisplaced;
                 skipRestOfLine();
                 return true;
             }
         } else {
             const qsizetype start = pos_;
-            while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd(pos_)) {
+            while (pos_ < text_.size() && text_[pos_] != separator_ && !atLineEnd(pos_)) {
                 if (text_[pos_] == '"') {
                     addField(record, text_.sliced(start, pos_ - start));
                     record.error = Error::QuoteMisplaced;
@@ -130,7 +169,7 @@ bool CsvReader::next(Record &record)
             }
             addField(record, text_.sliced(start, pos_ - start));
         }
-        if (pos_ < text_.size() && text_[pos_] == ',') {
+        if (pos_ < text_.size() && text_[pos_] == separator_) {
             ++pos_;
             continue;
         }

@@ -8,7 +8,8 @@
 // Comma-separated text as the common radio programmers write it: fields
 // separated by commas, records ended by "\n" (a "\r\n" is read as well); a
 // field holding a comma, a quote or a line end is enclosed in quotes, each
-// quote inside it doubled.
+// quote inside it doubled. Spreadsheets set to some languages separate the
+// fields by semicolons or tabs instead; the reader takes any one of them.
 
 // The field as it goes into a record: quoted only when it must be.
 QString CsvField(const QString &text);
@@ -19,6 +20,11 @@ QString CsvRecord(const QStringList &fields);
 // A plain decimal number as channel lists write them: digits with at most
 // one decimal point ("145.5", "145.500000", ".5", "7."), no sign, no spaces.
 bool CsvIsDecimal(QStringView text);
+
+// The separator of a list: whichever of ',', ';' and '\t' its first line
+// that is not empty holds most of outside quotes; ',' when it holds none (or
+// on a tie with it).
+char CsvHeaderSeparator(QByteArrayView utf8);
 
 // Reads records one by one from UTF-8 text, counting lines so that every
 // record knows the line it starts on. Only the records asked for are read, so
@@ -41,13 +47,17 @@ public:
 
         // An empty line.
         bool isBlank() const { return fieldCount == 1 && fields.constFirst().isEmpty(); }
+        // No field holds anything but spaces (an empty line, or a line of
+        // separators as a spreadsheet writes an empty row). A record with
+        // more fields than were kept does not count.
+        bool allFieldsEmpty() const;
     };
 
     // No channel list comes near this many columns; fields beyond it are
     // counted but not kept, so a line of commas costs no memory.
     static constexpr int MaxFields = 256;
 
-    explicit CsvReader(QByteArrayView utf8) : text_(utf8) { }
+    explicit CsvReader(QByteArrayView utf8, char separator = ',') : text_(utf8), separator_(separator) { }
 
     // The next record; false at the end of the text.
     bool next(Record &record);
@@ -59,6 +69,7 @@ private:
     void skipRestOfLine();
 
     QByteArrayView text_;
+    char separator_ = ',';
     qsizetype pos_ = 0;
     int line_ = 1;
 };

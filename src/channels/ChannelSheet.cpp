@@ -59,6 +59,7 @@ void ChannelSheet::Load(ProgramState &state)
     for (int row = 1; row <= ProgramState::ChannelMax; ++row)
         LoadTexts(state, row);
     hasLoaded_ = true;
+    stored_.fill(std::nullopt);
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
@@ -85,26 +86,74 @@ void ChannelSheet::LoadTexts(ProgramState &state, int row)
     loaded.texts = texts;
     const uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
     std::copy(record, record + ChannelRecordSize, loaded.record.begin());
+    stored_[static_cast<size_t>(row)].reset(); // the row now shows its record as loaded
 }
 
-void ChannelSheet::Store(ProgramState &state) const
+void ChannelSheet::Store(ProgramState &state)
 {
     for (int row = 1; row <= ProgramState::ChannelMax; ++row)
         StoreRow(state, row);
 }
 
-void ChannelSheet::StoreRow(ProgramState &state, int row) const
+void ChannelSheet::StoreRow(ProgramState &state, int row)
 {
     if (!IsChannelRow(row))
         return;
-    const ChannelTexts &texts = cells_[static_cast<size_t>(row)];
+    using Record = std::array<uint8_t, ChannelRecordSize>;
+    uint8_t *at = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
+    auto put = [at](const Record &record) { std::copy(record.begin(), record.end(), at); };
+    auto take = [at] {
+        Record record;
+        std::copy(at, at + ChannelRecordSize, record.begin());
+        return record;
+    };
+    auto show = [this, row](const ChannelTexts &texts) {
+        for (int col = 1; col < Cols; ++col)
+            SetTextMatrix(row, col, texts[static_cast<size_t>(col)]);
+    };
+
+    // What the row stands for: its texts, or, while it shows what an earlier
+    // store made of them, the texts that were stored.
+    ChannelTexts texts = cells_[static_cast<size_t>(row)];
+    std::optional<StoredRow> &stored = stored_[static_cast<size_t>(row)];
+    if (stored && texts == stored->shown) {
+        if (stored->row == row) {
+            put(stored->record);
+            return;
+        }
+        texts = stored->texts; // moved since
+    }
+    stored.reset();
     const LoadedRow &loaded = loaded_[static_cast<size_t>(row)];
     if (hasLoaded_ && texts == loaded.texts) {
-        uint8_t *record = state.RadioImage.data() + ProgramState::ChannelRecordOffset(row);
-        std::copy(loaded.record.begin(), loaded.record.end(), record);
-    } else {
-        EncodeChannel(state, row, texts);
+        put(loaded.record);
+        show(loaded.texts);
+        return;
     }
+    EncodeChannel(state, row, texts);
+    const int stepUnit = state.StepUnit; // as the encoding of the row sets it
+    const Record record = take();
+    if (hasLoaded_) {
+        // Texts that say what the loaded ones say in other words (a frequency
+        // between raster steps that lands on the loaded one) give back the
+        // record as loaded.
+        put(loaded.record);
+        EncodeChannel(state, row, loaded.texts);
+        const bool asLoaded = take() == record;
+        state.StepUnit = stepUnit;
+        put(asLoaded ? loaded.record : record);
+        if (asLoaded) {
+            show(loaded.texts);
+            return;
+        }
+    }
+    // The row shows what the record now holds.
+    ChannelTexts shown = DecodeChannel(state, row);
+    shown[ChannelColumn::Number] = QString();
+    state.StepUnit = stepUnit;
+    if (shown != texts)
+        stored = StoredRow{shown, texts, record, row};
+    show(shown);
 }
 
 void ChannelSheet::CommitText(const ProgramState &state, int row, int col, const QString &text)
@@ -147,6 +196,7 @@ void ChannelSheet::SwapRows(int a, int b)
     for (int col = 1; col < Cols; ++col)
         std::swap(cells_[static_cast<size_t>(a)][static_cast<size_t>(col)],
                   cells_[static_cast<size_t>(b)][static_cast<size_t>(col)]);
+    std::swap(stored_[static_cast<size_t>(a)], stored_[static_cast<size_t>(b)]);
     RowChanged(a);
     RowChanged(b);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class ProgramState;
 
@@ -43,15 +44,18 @@ public:
     // row's texts and record as loaded.
     void Load(ProgramState &state);
     // Every channel row into the image, in ascending row order. A row whose
-    // twelve texts are those it was loaded with gets back its record as
-    // loaded, byte for byte: encoding its texts again could change a record
-    // the radio wrote in its own form (another StepCode, bits this system
-    // writes otherwise). Any other row is encoded from its texts over the
-    // record at its place; a moved channel thus leaves its unnamed bits with
-    // the row.
-    void Store(ProgramState &state) const;
+    // twelve texts are those it was loaded with, or say the same in other
+    // words, gets back its record as loaded, byte for byte: encoding its
+    // texts again could change a record the radio wrote in its own form
+    // (another StepCode, bits this system writes otherwise). Any other row is
+    // encoded from its texts over the record at its place (a moved channel
+    // thus leaves its unnamed bits with the row). Every row then shows the
+    // texts of the record stored: a frequency between two raster steps shows
+    // the step it was stored on, a receive tone alone the transmit tone the
+    // record got, an alias on an empty row nothing.
+    void Store(ProgramState &state);
     // One channel row into the image, exactly as Store stores it.
-    void StoreRow(ProgramState &state, int row) const;
+    void StoreRow(ProgramState &state, int row);
 
     // The commit of text cell (row, col), columns 1, 2 and 12, with the texts
     // of state's language. A frequency text must already be range-checked
@@ -88,4 +92,15 @@ private:
     };
     std::array<LoadedRow, Rows> loaded_{};
     bool hasLoaded_ = false;
+    // A row whose store showed other texts than it had (a frequency between
+    // raster steps shows the step stored): the texts shown, the texts they
+    // stand for and the record stored for them in `row`. It moves with the
+    // row's texts, so a moved channel is encoded again from what was typed.
+    struct StoredRow {
+        ChannelTexts shown;
+        ChannelTexts texts;
+        std::array<uint8_t, ChannelRecordSize> record{};
+        int row = 0;
+    };
+    std::array<std::optional<StoredRow>, Rows> stored_{};
 };

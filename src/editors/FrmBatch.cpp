@@ -783,9 +783,16 @@ void FrmBatch::ValidateField(QLineEdit *field)
             Warn();
         return;
     }
-    case Field::Step:
-        field->setText(ValidateStep(text, *cells_, state_.CurrentRow, state_.CurrentCol));
+    case Field::Step: {
+        const QString step = ValidateStep(text, *cells_, state_.CurrentRow, state_.CurrentCol);
+        field->setText(step);
+        if (StepMoved(text, step)) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("ZQ-P3"),
+                            state_.LoadText(TextId::BatchStepSnapped).arg(text, step), QMessageBox::Ok, this);
+            box.exec();
+        }
         return;
+    }
     case Field::Interval: field->setText(ValidateInterval(text)); return;
     case Field::Name: return;
     }

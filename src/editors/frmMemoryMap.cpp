@@ -274,7 +274,10 @@ void frmMemoryMap::CommitEdit()
     if (!editing_)
         return;
     editing_ = false;
-    if (txtMemory->hasFocus())
+    // The editor holds the keyboard also while the window is not active (no
+    // window manager, or none has activated it yet): hasFocus() does not say
+    // so then, and hiding the editor would leave the keys to a hidden box.
+    if (txtMemory->hasFocus() || txtMemory->window()->focusWidget() == txtMemory)
         msgMemory->setFocus(Qt::OtherFocusReason);
     txtMemory->hide();
     sheet_->CommitCell(editCell_, txtMemory->text());

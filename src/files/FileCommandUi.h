@@ -11,7 +11,7 @@
 // implement it with a scripted fake.
 class FileCommandUi {
 public:
-    enum class Icon { Exclamation, Critical };
+    enum class Icon { Exclamation, Critical, Information };
     enum class Buttons { Ok, OkCancel, YesNoCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 
@@ -46,6 +46,6 @@ public:
     virtual void SetTitle(const QString &title) = 0;
 
     // The image was just loaded from, or written to, the data file at path.
-    virtual void FileOpened(const QString &/*path*/) {}
-    virtual void FileWritten(const QString &/*path*/) {}
+    virtual void FileOpened(const QString & /*path*/) { }
+    virtual void FileWritten(const QString & /*path*/) { }
 };

@@ -95,6 +95,8 @@ bool FileCommands::WriteDataFile()
         ui_.ShowMessage({error, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::Answer::Ok});
         return false;
     }
+    // The file holds the image now: Open asks to save only after a change.
+    state_.TakeBaseline();
     ui_.SetTitle(state_.BuildTitle());
     ui_.FileWritten(state_.CurrentFileName);
     return true;

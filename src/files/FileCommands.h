@@ -23,8 +23,9 @@ public:
     void FileSaveAs();
 
     // Writes RadioImage to CurrentFileName, replacing the file atomically,
-    // and rebuilds the title. On failure shows the system's error text and
-    // returns false; the old file stays whole and the title is not rebuilt.
+    // takes the baseline (the file now holds the image) and rebuilds the
+    // title. On failure shows the system's error text and returns false; the
+    // old file stays whole, the baseline and the title stay as they were.
     bool WriteDataFile();
 
 private:

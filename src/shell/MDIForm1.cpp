@@ -11,6 +11,7 @@
 #include "portswindow/frmPorts.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
+#include "placement/WorkspacePlacement.h"
 #include "printout/PrintChannelList.h"
 #include "printout/frmPreview.h"
 #include "shell/CommandBar.h"
@@ -321,7 +322,7 @@ void MDIForm1::ToggleOptionalFeatures()
         bar_->SetChecked(band, tool, false);
         RecordStep(TextId::HistoryOptionalFeatures); // what OK stored, if anything
     });
-    setForm_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(setForm_->ShowIn(*mdiArea_));
 }
 
 void MDIForm1::ToggleBatchEdit()
@@ -346,7 +347,7 @@ void MDIForm1::ToggleBatchEdit()
             channelForm_->SaveCHData();
         RecordStep(TextId::HistoryBatchEdit);
     });
-    batchForm_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(batchForm_->ShowIn(*mdiArea_));
     bar_->SetChecked(band, tool, true);
 }
 
@@ -510,7 +511,13 @@ void MDIForm1::OpenMemoryMap()
             channelForm_->RefreshChannel();
         RecordStep(TextId::HistoryMemoryMap);
     });
-    memoryMap_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(memoryMap_->ShowIn(*mdiArea_));
+}
+
+void MDIForm1::KeepInsideWorkspace(QMdiSubWindow *window)
+{
+    if (window)
+        window->move(PlaceInsideWorkspace(window->geometry(), mdiArea_->viewport()->size()));
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
@@ -581,8 +588,9 @@ void MDIForm1::showEvent(QShowEvent *event)
 
 FileCommandUi::Answer MDIForm1::ShowMessage(const Message &message)
 {
-    const QMessageBox::Icon icon =
-        message.icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Warning;
+    const QMessageBox::Icon icon = message.icon == Icon::Critical ? QMessageBox::Critical
+        : message.icon == Icon::Information                       ? QMessageBox::Information
+                                                                  : QMessageBox::Warning;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (message.buttons == Buttons::OkCancel)
         buttons = QMessageBox::Ok | QMessageBox::Cancel;

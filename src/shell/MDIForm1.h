@@ -115,6 +115,9 @@ private:
     void OpenMemoryMap();
     void AddGridCommands();
     void RefreshGridTools();
+    // Moves a child window just shown inside the workspace where it reaches
+    // past it.
+    void KeepInsideWorkspace(QMdiSubWindow *window);
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;

@@ -413,4 +413,17 @@ inline constexpr int GridFindNone = 1876;
 inline constexpr int GridFindWrappedToFirst = 1877;
 inline constexpr int GridFindWrappedToLast = 1878;
 inline constexpr int GridFindHint = 1879;
+
+// Ours (1820 ... 1869): what the channel list import keeps and how it read
+// the header, the batch edit's step, the test mode's failures and the link
+// diagnosis after the handshake.
+inline constexpr int CsvChannelsKept = 1820;
+inline constexpr int CsvChannelKept = 1821;
+inline constexpr int CsvColumnsAbsent = 1822;
+inline constexpr int CsvNoKnownColumnComma = 1823;
+inline constexpr int CsvNoKnownColumnSemicolon = 1824;
+inline constexpr int CsvNoKnownColumnTab = 1825;
+inline constexpr int CsvImportNotes = 1826;
+inline constexpr int BatchStepSnapped = 1827;
+inline constexpr int CsvChannelImported = 1828;
 } // namespace TextId

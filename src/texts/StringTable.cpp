@@ -371,6 +371,30 @@ constexpr StringRow kRows[] = {
     {1795, u"%1 no longer exists and has been removed from the recent files."},
     {1796, u"Change model"},
     {1797, u"Import channels"},
+
+    // Ours (1820 ... 1869): what the channel list import keeps and how it
+    // read the header, the batch edit's step, the test mode's failures and
+    // the link diagnosis after the handshake.
+    {1820, u"%1 channels of the data file are not in the list and were kept"},
+    {1821, u"1 channel of the data file is not in the list and was kept"},
+    {1822,
+     u"the list has no column %1: the channels the data file holds keep what they hold there, new channels "
+     u"get the defaults"},
+    {1823,
+     u"no column of the header is known; read with commas between the columns it has %1 (Location and "
+     u"Frequency are needed)"},
+    {1824,
+     u"no column of the header is known; read with semicolons between the columns it has %1 (Location "
+     u"and Frequency are needed)"},
+    {1825,
+     u"no column of the header is known; read with tabs between the columns it has %1 (Location and "
+     u"Frequency are needed)"},
+    {1826, u"Notes:"},
+    {1827,
+     u"The step %1 kHz does not lie on the raster of the channel editor's current cell and becomes %2 kHz. "
+     u"The raster follows that cell: in Rx Freq the nearer of 5 and 6.25 kHz, in Tx Freq the raster of "
+     u"its channel's receive frequency, in any other column none."},
+    {1828, u"1 channel imported."},
     // Ours: the channel grid's block editing (1840 ... 1889).
     {1840, u"Cu&t"},
     {1841, u"&Copy"},
@@ -781,6 +805,19 @@ constexpr StringRow kRows[] = {
     {2795, u"%1 已不存在，已从最近使用的文件中删除。"},
     {2796, u"更改机型"},
     {2797, u"导入信道"},
+
+    // Ours (2820 ... 2869), Chinese rows (see 1820 ...)
+    {2820, u"数据文件中有 %1 个信道不在列表中，已保留"},
+    {2821, u"数据文件中有 1 个信道不在列表中，已保留"},
+    {2822, u"列表没有 %1 列：数据文件已有的信道保留这些列原有的值，新信道取默认值"},
+    {2823, u"标题行中没有可识别的列；按逗号分隔读出的列为 %1（需要 Location 和 Frequency 列）"},
+    {2824, u"标题行中没有可识别的列；按分号分隔读出的列为 %1（需要 Location 和 Frequency 列）"},
+    {2825, u"标题行中没有可识别的列；按制表符分隔读出的列为 %1（需要 Location 和 Frequency 列）"},
+    {2826, u"说明："},
+    {2827,
+     u"步进 %1 kHz 不在信道编辑器当前单元格的频率栅格上，已改为 %2 kHz。栅格取决于该单元格：在接收频率列取 "
+     u"5 kHz 和 6.25 kHz 中较近的一个，在发射频率列取该信道接收频率的栅格，在其他列不调整。"},
+    {2828, u"已导入 1 个信道。"},
     // Ours: the channel grid's block editing, Chinese rows.
     {2840, u"剪切(&T)"},
     {2841, u"复制(&C)"},

@@ -74,15 +74,20 @@ TEST(BatchFields, StepsAreCappedAndSnappedAsFrequencies)
         int row;
         int col;
         const char *shown;
+        bool moved; // the dialog says so
     } cases[] = {
-        {"12.5", 1, 1, "12.5"},   {"6.25", 1, 1, "6.25"}, {"5", 1, 1, "5"},       {"7", 1, 1, "6.25"},
-        {"0", 1, 1, "0"},         {"", 1, 1, "0"},        {"1000", 1, 1, "1000"}, {"2000", 1, 1, "1000"},
-        {"7", 3, 2, "6.25"},      {"7", 4, 2, "5"},       {"7", 1, 5, "7"},       {"12.5", 4, 2, "15"},
-        {"0.001", 1, 5, "0.001"}, {"8.1", 4, 2, "10"},
+        {"12.5", 1, 1, "12.5", false},   {"6.25", 1, 1, "6.25", false}, {"5", 1, 1, "5", false},
+        {"7", 1, 1, "6.25", true},       {"0", 1, 1, "0", false},       {"", 1, 1, "0", false},
+        {"1000", 1, 1, "1000", false},   {"2000", 1, 1, "1000", false}, {"7", 3, 2, "6.25", true},
+        {"7", 4, 2, "5", true},          {"7", 1, 5, "7", false},       {"12.5", 4, 2, "15", true},
+        {"0.001", 1, 5, "0.001", false}, {"8.1", 4, 2, "10", true},     {"6.25", 4, 2, "5", true},
+        {"12.50", 1, 1, "12.5", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " at column " + std::to_string(c.col));
-        EXPECT_EQ(ValidateStep(c.typed, grid, c.row, c.col), c.shown);
+        const QString shown = ValidateStep(c.typed, grid, c.row, c.col);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(StepMoved(c.typed, shown), c.moved);
     }
 }
 

@@ -30,19 +30,82 @@ TEST(ChannelCsvImport, ColumnsByNameInAnyOrderMissingOnesTakeTheNewChannelDefaul
     EXPECT_EQ(englishTexts(state, 1)[ChannelColumn::Alias], "KEEP") << "channels not named stay";
 }
 
-TEST(ChannelCsvImport, ARowSetsTheWholeChannelKeepingTheRecordBitsTheGridDoesNotShow)
+TEST(ChannelCsvImport, ARowSetsTheColumnsItHasKeepingTheRestAndTheRecordBitsTheGridDoesNotShow)
 {
     ProgramState state;
     program(state, 4,
-            {.rx = "145.50000", .dec = "88.5", .enc = "88.5", .power = "Low", .vox = "On", .alias = "OLD"});
+            {.rx = "145.50000",
+             .tx = "146.10000",
+             .dec = "88.5",
+             .enc = "88.5",
+             .power = "Low",
+             .vox = "On",
+             .alias = "OLD"});
     const int at = ProgramState::ChannelRecordOffset(4);
     state.RadioImage[at + 5] &= ~0x20; // bits no window shows
     state.RadioImage[at + 8] &= ~0x04;
-    const ChannelCsvImport result = ImportChannelCsv(state, csvFile("Location,Frequency", {"4,145.5"}));
-    ASSERT_TRUE(result.imported);
-    EXPECT_EQ(englishTexts(state, 4), (Channel{.rx = "145.50000"}.texts()));
+    // Columns that are there set the channel, empty ones to the defaults;
+    // those the list lacks keep what the channel holds.
+    const ChannelCsvImport result =
+        ImportChannelCsv(state, csvFile("Location,Frequency,Tone,Power", {"4,145.6,,Mid", "5,145.7,,"}));
+    ASSERT_TRUE(result.imported) << problemTexts(result).join('\n').toStdString();
+    EXPECT_EQ(
+        englishTexts(state, 4),
+        (Channel{.rx = "145.60000", .tx = "146.20000", .power = "Mid", .vox = "On", .alias = "OLD"}.texts()));
+    EXPECT_EQ(englishTexts(state, 5), (Channel{.rx = "145.70000"}.texts())) << "a new channel: the defaults";
     EXPECT_EQ(state.RadioImage[at + 5] & 0x20, 0);
     EXPECT_EQ(state.RadioImage[at + 8] & 0x04, 0);
+    EXPECT_EQ(result.keptChannels, 0);
+    EXPECT_EQ(result.absentColumns,
+              (QStringList{"Name", "Duplex", "Offset", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity",
+                           "RxDtcsCode", "CrossMode", "Mode", "Skip", "BeatShift", "BCL", "VOX", "Option"}));
+}
+
+TEST(ChannelCsvImport, NotesNameTheChannelsKeptAndTheColumnsMissingInEitherLanguage)
+{
+    ProgramState state = stateWithAChannel();
+    program(state, 2, {.rx = "146.00000"});
+    program(state, 3, {.rx = "147.00000"});
+    const ChannelCsvImport result =
+        ImportChannelCsv(state, csvFile("Location,Frequency,Name", {"1,145.5,KEEP"}));
+    ASSERT_TRUE(result.imported);
+    EXPECT_EQ(result.keptChannels, 2);
+    EXPECT_EQ(ChannelCsvImportNotes(result, 0).constFirst(),
+              "2 channels of the data file are not in the list and were kept");
+    EXPECT_EQ(ChannelCsvImportNotes(result, 1).constFirst(),
+              QStringLiteral(u"数据文件中有 2 个信道不在列表中，已保留"));
+    EXPECT_TRUE(ChannelCsvImportNotes(result, 1).constLast().startsWith(
+        QStringLiteral(u"列表没有 Duplex, Offset, ")));
+
+    // The whole list of a full export: nothing to note.
+    const ChannelCsvImport whole = ImportChannelCsv(state, ExportChannelCsv(state.RadioImage));
+    ASSERT_TRUE(whole.imported);
+    EXPECT_TRUE(ChannelCsvImportNotes(whole, 0).isEmpty());
+    // A refused list notes nothing.
+    EXPECT_TRUE(ChannelCsvImportNotes(ImportChannelCsv(state, "Location,Frequency\n0,145\n"), 0).isEmpty());
+}
+
+TEST(ChannelCsvImport, SpreadsheetSeparatorsAndEmptyRowsAreRead)
+{
+    struct Case {
+        const char *what;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"semicolons", "Location;Frequency;Name\n3;145.5;\"A;B\"\n"},
+        {"tabs", "Location\tFrequency\tName\n3\t145.5\tAB\n"},
+        {"empty rows between", "Location,Frequency,Name\n,,\n3,145.5,AB\n , ,\n\n"},
+        {"empty rows before the header", ";;\nLocation;Frequency;Name\n;;\n3;145.5;AB\n"},
+        {"a comma in a name of a semicolon list", "Location;Frequency;Name\n3;145.5;A,B\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramState state;
+        const ChannelCsvImport result = ImportChannelCsv(state, QByteArray(c.file));
+        ASSERT_TRUE(result.imported) << problemTexts(result).join('\n').toStdString();
+        EXPECT_EQ(result.channels, 1);
+        EXPECT_EQ(englishTexts(state, 3), (Channel{.rx = "145.50000", .alias = "AB"}.texts()));
+    }
 }
 
 TEST(ChannelCsvImport, FrequenciesFollowTheGridsTyping)
@@ -205,6 +268,19 @@ TEST(ChannelCsvImport, HeaderProblems)
          "line 1: the header has no column Frequency"},
         {"\nLocation,frequency,FREQUENCY\n", "line 2: column Frequency appears twice in the header"},
         {"Location,\"Frequency\n", "line 1: a quote is not closed"},
+        // Nothing known: how the header was read.
+        {"Location|Frequency\n7|438.65\n",
+         "line 1: no column of the header is known; read with commas between the columns it has "
+         "“Location|Frequency” (Location and Frequency are needed)"},
+        {"Kanal;Frequenz;Name des Kanals mit vielen Worten\n",
+         "line 1: no column of the header is known; read with semicolons between the columns it has "
+         "“Kanal”, “Frequenz”, “Name des Kanals mit viel…” (Location and Frequency are needed)"},
+        {"a\tb\tc\td\te\tf\tg\th\ti\n",
+         "line 1: no column of the header is known; read with tabs between the columns it has "
+         "“a”, “b”, “c”, “d”, “e”, “f”, “g”, “h”, … (Location and Frequency are needed)"},
+        // An empty row with more cells than the header is not one a
+        // spreadsheet writes.
+        {"Location,Frequency\n,,\n", "line 2: 3 fields where the header has 2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

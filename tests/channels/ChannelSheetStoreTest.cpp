@@ -106,3 +106,70 @@ TEST(ChannelSheetStore, MovedChannelsAreEncodedAndLeaveTheirUnnamedBitsWithTheRo
         ASSERT_EQ(state.RadioImage, before) << "round " << round;
     }
 }
+
+// After a store the grid shows the texts of the record stored, and the next
+// store keeps that record as it is.
+TEST(ChannelSheetStore, AStoredRowShowsTheTextsOfItsRecord)
+{
+    struct Case {
+        const char *what;
+        int col;
+        const char *typed;
+        const char *shown; // the cell after the store
+    };
+    const Case cases[] = {
+        {"a frequency between raster steps", Receive, "446.01880", "446.01875"},
+        {"a transmit frequency off the receive raster", Transmit, "446.01880", "446.01875"},
+        {"a receive tone without a transmit tone", Encode, "None", "67.0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramState state;
+        ChannelSheet sheet;
+        sheet.Load(state);
+        const ChannelTexts typed = {QString(), "446.00625", "446.00625", "88.5", "88.5", "High", "Wide",
+                                    "Yes",     "Off",       "Off",       "Off",  "Off",  "CH"};
+        for (int col = 1; col < ChannelSheet::Cols; ++col)
+            sheet.SetTextMatrix(3, col, typed[static_cast<size_t>(col)]);
+        sheet.SetTextMatrix(3, c.col, QString::fromUtf8(c.typed));
+        sheet.StoreRow(state, 3);
+        EXPECT_EQ(sheet.TextMatrix(3, c.col), QString::fromUtf8(c.shown));
+        ChannelTexts stored = DecodeChannel(state, 3);
+        stored[Number] = QString();
+        EXPECT_EQ(sheet.RowTexts(3), stored);
+        const RecordBytes record = recordOf(state, 3);
+        sheet.Store(state);
+        EXPECT_EQ(recordOf(state, 3), record);
+    }
+
+    // The loaded texts in other words: the record as loaded, the loaded texts.
+    {
+        ProgramState state;
+        setRecord(state, 7, kRadioSet);
+        ChannelSheet sheet;
+        sheet.Load(state);
+        sheet.SetTextMatrix(7, Receive, "496.275");
+        sheet.Store(state);
+        EXPECT_EQ(recordOf(state, 7), kRadioSet);
+        EXPECT_EQ(sheet.TextMatrix(7, Receive), "496.27500");
+    }
+
+    // An alias on an empty row reaches the record; the row shows the empty
+    // channel, and later stores keep the alias, also when the row moves.
+    ProgramState state;
+    ChannelSheet sheet;
+    sheet.Load(state);
+    sheet.SetTextMatrix(9, Alias, "Q-");
+    sheet.Store(state);
+    EXPECT_EQ(sheet.RowTexts(9), ChannelTexts{});
+    const RecordBytes record = recordOf(state, 9);
+    EXPECT_NE(record[10], 0xFF);
+    sheet.Store(state);
+    EXPECT_EQ(recordOf(state, 9), record);
+    sheet.SwapRows(9, 10);
+    sheet.Store(state);
+    EXPECT_EQ(recordOf(state, 10), record);
+    RecordBytes empty;
+    empty.fill(0xFF);
+    EXPECT_EQ(recordOf(state, 9), empty);
+}

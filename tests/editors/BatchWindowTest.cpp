@@ -219,25 +219,31 @@ TEST_F(BatchWindowTest, RangeFieldsClampWrapAndKeepTheFirstNotAboveTheLast)
 
 TEST_F(BatchWindowTest, FrequencyOffsetStepAndIntervalFieldsCorrectWhatIsTyped)
 {
+    const char *outOfRange = "Frequency is out of range.";
+    const char *stepTo625 =
+        "The step 7 kHz does not lie on the raster of the channel editor's current cell and becomes 6.25 "
+        "kHz. "
+        "The raster follows that cell: in Rx Freq the nearer of 5 and 6.25 kHz, in Tx Freq the raster of its "
+        "channel's receive frequency, in any other column none.";
     struct Case {
         const char *field;
         const char *typed;
         const char *whileTyping; // after the keys, before leaving
         const char *shown;       // after Enter
-        bool warned;
+        const char *message;     // nullptr when none
     };
     const Case cases[] = {
-        {"TxtBatch1_1", "600", "600", "550.00000", true},
-        {"TxtBatch1_1", "99", "99", "100.00000", true},
-        {"TxtBatch1_1", "550", "550", "550.00000", false},
-        {"TxtBatch1_1", "446.0031x", "446.0031", "446.00500", false}, // receive column current
-        {"TxtBatch1_1", "446.0063", "446.0063", "446.00625", false},
-        {"TxtBatch2_1", "2000", "1000", "1000", false},
-        {"TxtBatch2_1", "12.5", "12.5", "12.5", false},
-        {"TxtBatch2_1", "7", "7", "6.25", false},
-        {"TxtBatch2_1", "0", "0", "0", false},
-        {"TxtBatch3_1", "35", "20", "20", false},
-        {"TxtBatch3_1", "7a", "7", "7", false},
+        {"TxtBatch1_1", "600", "600", "550.00000", outOfRange},
+        {"TxtBatch1_1", "99", "99", "100.00000", outOfRange},
+        {"TxtBatch1_1", "550", "550", "550.00000", nullptr},
+        {"TxtBatch1_1", "446.0031x", "446.0031", "446.00500", nullptr}, // receive column current
+        {"TxtBatch1_1", "446.0063", "446.0063", "446.00625", nullptr},
+        {"TxtBatch2_1", "2000", "1000", "1000", nullptr},
+        {"TxtBatch2_1", "12.5", "12.5", "12.5", nullptr},
+        {"TxtBatch2_1", "7", "7", "6.25", stepTo625},
+        {"TxtBatch2_1", "0", "0", "0", nullptr},
+        {"TxtBatch3_1", "35", "20", "20", nullptr},
+        {"TxtBatch3_1", "7a", "7", "7", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + ": " + c.typed);
@@ -248,14 +254,32 @@ TEST_F(BatchWindowTest, FrequencyOffsetStepAndIntervalFieldsCorrectWhatIsTyped)
         EXPECT_EQ(target->text(), c.whileTyping);
         press(Qt::Key_Enter);
         EXPECT_EQ(target->text(), c.shown);
-        EXPECT_EQ(boxes.count, c.warned ? 1 : 0);
-        if (c.warned) {
+        EXPECT_EQ(boxes.count, c.message ? 1 : 0);
+        if (c.message) {
             EXPECT_EQ(boxes.title, "ZQ-P3");
-            EXPECT_EQ(boxes.text, "Frequency is out of range.");
-            EXPECT_EQ(boxes.icon, QMessageBox::Warning);
+            EXPECT_EQ(boxes.text, c.message);
+            EXPECT_EQ(boxes.icon, c.message == outOfRange ? QMessageBox::Warning : QMessageBox::Information);
         }
         EXPECT_FALSE(target->hasFocus()) << "Enter moves on";
     }
+
+    // With the transmit cell of a channel on the 5 kHz raster current, a
+    // 6.25 kHz step becomes 5 kHz, and the dialog says so.
+    program(
+        2,
+        texts({"145.50000", "145.50000", "None", "None", "High", "Wide", "Yes", "Off", "Off", "Off", "Off"}));
+    selectCell(2, Transmit);
+    {
+        MessageBoxAnswerer boxes;
+        enter(field("TxtBatch2_1"));
+        keys("6.25");
+        press(Qt::Key_Enter);
+        EXPECT_EQ(field("TxtBatch2_1")->text(), "5");
+        EXPECT_EQ(boxes.count, 1);
+        EXPECT_TRUE(boxes.text.startsWith("The step 6.25 kHz does not lie on the raster"))
+            << boxes.text.toStdString();
+    }
+    selectCell(1, Receive);
 
     // The offset stops just under its limit.
     click(option("OptBatch3_1"));

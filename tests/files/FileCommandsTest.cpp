@@ -273,12 +273,13 @@ TEST_F(FileCommandsTest, SaveOfUntitledAsksForAName)
     EXPECT_EQ(readAll(chosen), *datafile::EncodeImage(defaultImage));
     EXPECT_EQ(ui.titles.back(), "ZQ-P3[100 - 550 MHz]{ FileName: " + chosen + "]");
 
-    // A named file is saved without a dialog; the baseline stays.
+    // A named file is saved without a dialog; what was saved is the new
+    // baseline, so Open no longer offers to save it.
     state.RadioImage[2] = 0x22;
     commands.FileSave();
     EXPECT_EQ(ui.dialogs.size(), 2u);
     EXPECT_TRUE(datafile::ReadDataFile(chosen).image == state.RadioImage);
-    EXPECT_TRUE(state.IsModified());
+    EXPECT_FALSE(state.IsModified());
 }
 
 TEST_F(FileCommandsTest, SaveAsPresetsTheCurrentNameAndKeepsTheChoiceOnFailure)

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
+#include "editors/ChannelForm.h"
+#include "editors/ChannelGrid.h"
 #include "editors/FrmBatch.h"
+#include "model/ChannelCodec.h"
 #include "support/ChannelRecords.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
@@ -10,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 FrmBatch *OpenBatch(MDIForm1 &window)
@@ -101,4 +105,49 @@ TEST_F(MainWindowFixture, BatchEditAfterALanguageSwitchKeepsItsCaptionsAndFillsI
     window.channelForm()->SaveCHData();
     EXPECT_EQ(recordOf(state_, 1), english);
     EXPECT_EQ(recordOf(state_, 128), english);
+}
+
+// The batch fill snaps frequencies only by the rule of the current cell; with
+// a tone column current it writes them as computed. Apply stores the grid,
+// and the grid then shows what was stored.
+TEST_F(MainWindowFixture, AfterBatchApplyTheGridShowsWhatWasStored)
+{
+    MDIForm1 &window = Start();
+    ChannelForm &form = *window.channelForm();
+    form.grid()->setFocus();
+    QTest::keyClick(form.grid(), Qt::Key_Right);
+    QTest::keyClick(form.grid(), Qt::Key_Right);
+    ASSERT_EQ(state_.CurrentCol, 3); // Dec.
+
+    Click("miProgram", "miBatchEdit");
+    FrmBatch *batch = OpenBatch(window);
+    ASSERT_NE(batch, nullptr);
+    auto typeInto = [&](const char *name, const QString &text) {
+        auto *field = batch->findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_NE(field, nullptr) << name;
+        // Entering a field, by Tab or a click, selects its whole text.
+        if (!field->hasFocus())
+            QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    auto *from = batch->findChild<QRadioButton *>(QStringLiteral("OptBatch1_1"));
+    ASSERT_NE(from, nullptr);
+    QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(6, from->height() / 2));
+    typeInto("TxtBatch0_1", QStringLiteral("44"));
+    typeInto("TxtBatch0_0", QStringLiteral("40"));
+    typeInto("TxtBatch1_1", QStringLiteral("446.00625"));
+    typeInto("TxtBatch2_1", QStringLiteral("6.25"));
+    PressButton(*batch, "Command1_0");
+
+    EXPECT_EQ(form.TextMatrix(42, ChannelColumn::Receive), QStringLiteral("446.01875"));
+    EXPECT_EQ(form.TextMatrix(42, ChannelColumn::Transmit), QStringLiteral("446.01875"));
+    for (int row = 40; row <= 44; ++row) {
+        SCOPED_TRACE(row);
+        ChannelTexts stored = DecodeChannel(state_, row);
+        stored[ChannelColumn::Number] = QString();
+        for (int col = 1; col <= 12; ++col)
+            EXPECT_EQ(form.TextMatrix(row, col), stored[static_cast<size_t>(col)]) << "column " << col;
+    }
+    EXPECT_EQ(state_.CurrentCol, 3);
 }

@@ -175,10 +175,17 @@ TEST_F(ChannelListWindowTest, ImportReloadsTheGridAndListsTheChangesMade)
     ASSERT_EQ(box.count, 1);
     EXPECT_EQ(box.caption, QStringLiteral("ZQ-P3"));
     EXPECT_EQ(box.icon, QMessageBox::Warning);
-    EXPECT_EQ(box.text,
-              QStringLiteral("2 channels imported.\nChanges made while importing:\n\n"
-                             "line 2: Name: \"call\" is stored as \"CALL\"\n"
-                             "line 3: Frequency: \"446.0031\" is stored as \"446.00500\""));
+    EXPECT_EQ(
+        box.text,
+        QStringLiteral("2 channels imported.\n\nNotes:\n"
+                       "59 channels of the data file are not in the list and were kept\n"
+                       "the list has no column Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, "
+                       "DtcsPolarity, RxDtcsCode, CrossMode, Mode, Skip, BeatShift, BCL, VOX, Option: the "
+                       "channels the data file holds keep what they hold there, new channels get the "
+                       "defaults\n\n"
+                       "Changes made while importing:\n\n"
+                       "line 2: Name: \"call\" is stored as \"CALL\"\n"
+                       "line 3: Frequency: \"446.0031\" is stored as \"446.00500\""));
 
     ChannelForm &form = *window.channelForm();
     EXPECT_EQ(form.TextMatrix(2, ChannelColumn::Receive), QStringLiteral("145.50000"));
@@ -189,12 +196,22 @@ TEST_F(ChannelListWindowTest, ImportReloadsTheGridAndListsTheChangesMade)
     EXPECT_EQ(window.windowTitle(), title);
     EXPECT_TRUE(state_.IsModified());
 
-    // A file without changes to report imports without a message.
+    // Only notes: the summary informs.
     writeAll(csv, "Location,Frequency\n5,150\n");
-    AnswerFileDialog(seen, csv);
+    AnswerFileDialog(seen, csv, [&](QWidget *dialog) { AnswerBox(box, QMessageBox::Ok, dialog); });
     Click("miFile", "miImportChannels");
     EXPECT_EQ(form.TextMatrix(5, ChannelColumn::Receive), QStringLiteral("150.00000"));
-    EXPECT_EQ(box.count, 1);
+    ASSERT_EQ(box.count, 2);
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("1 channel imported.\n\nNotes:\n"
+                                                   "60 channels of the data file are not in the list")))
+        << box.text.toStdString();
+
+    // A whole list of every channel, nothing changed on the way: no message.
+    writeAll(csv, ExportChannelCsv(state_.RadioImage));
+    AnswerFileDialog(seen, csv);
+    Click("miFile", "miImportChannels");
+    EXPECT_EQ(box.count, 2);
 }
 
 TEST_F(ChannelListWindowTest, AFailedImportShowsItsProblemsAndChangesNothing)

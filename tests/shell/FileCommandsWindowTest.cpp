@@ -193,7 +193,7 @@ TEST_F(FileCommandsWindowTest, SaveOfAnUntitledImageGoesThroughSaveAsThenWritesD
     datafile::ReadResult read = datafile::ReadDataFile(file);
     ASSERT_EQ(read.status, datafile::ReadResult::Status::Ok);
     EXPECT_TRUE(read.image == state_.RadioImage);
-    EXPECT_TRUE(state_.IsModified()); // saving takes no baseline
+    EXPECT_FALSE(state_.IsModified()); // the file now holds the image
 
     // Now named: Save writes without a dialog, the grid stored first.
     window.channelForm()->SetTextMatrix(2, 1, QStringLiteral("147"));
@@ -203,6 +203,43 @@ TEST_F(FileCommandsWindowTest, SaveOfAnUntitledImageGoesThroughSaveAsThenWritesD
     ASSERT_EQ(read.status, datafile::ReadResult::Status::Ok);
     EXPECT_TRUE(read.image == state_.RadioImage);
     EXPECT_NE(state_.RadioImage[ProgramState::ChannelRecordOffset(2)], 0xFF);
+}
+
+// Open asks to save only what is not in the file yet.
+TEST_F(FileCommandsWindowTest, AfterSaveOrSaveAsOpenAsksOnlyOnceSomethingChanged)
+{
+    MDIForm1 &window = Start();
+    // Clicks Open and cancels whatever comes first: the question, or the
+    // Open dialog when there is none.
+    auto openAndSee = [this](const char *expected) {
+        QString seen;
+        WhenModal([&seen](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen = box->text();
+                QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            seen = modal->metaObject()->className();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        Click("miFile", "miOpen");
+        EXPECT_EQ(seen, QString::fromUtf8(expected));
+    };
+    for (const char *tool : {"miSaveAs", "miSave"}) {
+        SCOPED_TRACE(tool);
+        window.channelForm()->SetTextMatrix(1, 1, QString::fromLatin1(tool).endsWith("As") ? "146" : "147");
+        DialogSeen dialog;
+        if (QLatin1String(tool) == QLatin1String("miSaveAs"))
+            AnswerFileDialog(dialog, Path("saved.dat"));
+        Click("miFile", tool);
+        ASSERT_EQ(state_.CurrentFileName, Path("saved.dat"));
+        openAndSee("QFileDialog");
+
+        // A change since: the question comes.
+        window.channelForm()->SetTextMatrix(3, 1, QStringLiteral("148"));
+        openAndSee("File has been modified, save it now?");
+        window.channelForm()->SetTextMatrix(3, 1, QString());
+    }
 }
 
 TEST_F(FileCommandsWindowTest, SaveAsCancelledChangesNothingAndOverwriteIsAsked)

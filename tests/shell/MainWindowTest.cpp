@@ -559,3 +559,32 @@ TEST_F(MainWindowFixture, PrintAndPrintPreviewAreModalWindows)
 }
 
 } // namespace
+
+// The main window as the start sizes it on a 1280 x 1024, a 1920 x 1080 and
+// a 1024 x 768 screen: every child window it opens lies inside the workspace,
+// close box and buttons in view.
+TEST_F(MainWindowFixture, ChildWindowsOpenInsideTheWorkspace)
+{
+    for (const QSize screen : {QSize(1280, 1024), QSize(1920, 1080), QSize(1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        MDIForm1 &window = Start();
+        const int height = screen.height() * 3 / 4;
+        window.resize(std::min(height * 3 / 2, screen.width()), height);
+        QApplication::processEvents();
+        window.channelForm()->FitToArea(window.mdiArea()->viewport()->height());
+        const QRect workspace = window.mdiArea()->viewport()->rect();
+        for (const char *tool : {"miFunctionSet", "miBatchEdit"}) {
+            SCOPED_TRACE(tool);
+            Click("miProgram", tool);
+            QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
+            ASSERT_NE(sub, nullptr);
+            ASSERT_NE(sub, window.channelSubWindow());
+            if (sub->width() <= workspace.width() && sub->height() <= workspace.height())
+                EXPECT_TRUE(workspace.contains(sub->geometry()))
+                    << sub->geometry().x() << "," << sub->geometry().y();
+            else
+                EXPECT_EQ(sub->geometry().topLeft(), QPoint(0, 0));
+        }
+        Exit();
+    }
+}

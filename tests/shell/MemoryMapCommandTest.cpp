@@ -6,6 +6,7 @@
 #include "memorymap/MemoryMapCells.h"
 #include "support/ChannelRecords.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -198,3 +199,50 @@ TEST_F(MemoryMapCommandTest, ChannelEditsMadeWhileTheMapIsOpenAreKeptByOk)
 }
 
 } // namespace
+
+// Opened as --memory-map opens it, without a click. Until the window
+// manager makes the window active (without one, never), the keyboard reaches
+// the focus widget of the window the keys are typed into: the map must hold
+// that focus from opening and take it back after every commit.
+TEST_F(MainWindowFixture, TheMemoryMapTakesTheKeyboardFromOpeningAndAfterEveryCommit)
+{
+    window_ = std::make_unique<MDIForm1>(state_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->ShowMemoryMap();
+    QApplication::processEvents();
+    frmMemoryMap *map = window_->memoryMap();
+    ASSERT_NE(map, nullptr);
+    QApplication::setActiveWindow(nullptr);
+    auto press = [this](Qt::Key key, char text = 0) {
+        QWidget *focus = window_->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (text)
+            QTest::keyClick(focus, text);
+        else
+            QTest::keyClick(focus, key);
+    };
+    QAbstractItemModel *cells = map->findChild<QTableView *>(QStringLiteral("msgMemory"))->model();
+    auto cell = [&](int offset) {
+        const MemoryMapCell at = CellOfOffset(offset);
+        return cells->index(at.row - 1, at.col - 1).data().toString();
+    };
+    auto address = [&] { return map->findChild<QLabel *>(QStringLiteral("lblAddr"))->text(); };
+
+    press(Qt::Key_0, '0');
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(0), "00");
+    EXPECT_EQ(address(), "01");
+    press(Qt::Key_1, '1');
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1), "01");
+    press(Qt::Key_Right);
+    EXPECT_EQ(address(), "03");
+    press(Qt::Key_A, 'a');
+    press(Qt::Key_Escape); // drops the edit, the map stays
+    EXPECT_EQ(window_->memoryMap(), map);
+    EXPECT_EQ(cell(3), CellText(state_.RadioImage[3]));
+    press(Qt::Key_Escape); // closes the map
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window_->memoryMap(), nullptr);
+}

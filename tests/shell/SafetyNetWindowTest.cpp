@@ -345,6 +345,8 @@ TEST_F(SafetyNetWindowTest, AnImportOfChannelsIsOneStep)
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         QTest::keyClicks(name, QFileInfo(csv).fileName());
+        // The summary of what the import kept comes next.
+        WhenModal([](QWidget *summary) { QTest::keyClick(summary, Qt::Key_Enter); }, dialog);
         QTest::keyClick(name, Qt::Key_Return);
     });
     Click("miFile", "miImportChannels");

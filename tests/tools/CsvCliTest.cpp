@@ -56,7 +56,10 @@ TEST_F(CsvCli, ImportWritesTheDataFileAndListsTheChangesMade)
     writeAll(path("in.csv"), "Location,Frequency,Name\n3,433.5,home\n");
     const CliRun run = RunCli({"import-csv", path("in.csv"), path("base.dat"), path("out.dat")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, path("in.csv") + ": warning: line 2: Name: \"home\" is stored as \"HOME\"\n");
+    EXPECT_TRUE(run.err.startsWith(path("in.csv")
+                                   + ": warning: line 2: Name: \"home\" is stored as \"HOME\"\n"
+                                   + path("in.csv") + ": note: "))
+        << run.err.toStdString();
     const MemoryImage image = readImage(path("out.dat"));
     ProgramState result;
     result.RadioImage = image;
@@ -68,6 +71,74 @@ TEST_F(CsvCli, ImportWritesTheDataFileAndListsTheChangesMade)
     ASSERT_EQ(RunCli({"export-csv", path("out.dat"), path("again.csv")}).exitCode, 0);
     ASSERT_EQ(RunCli({"import-csv", path("again.csv"), path("out.dat"), path("again.dat")}).exitCode, 0);
     EXPECT_TRUE(readImage(path("again.dat")) == image);
+}
+
+// A list of a few columns, as typed by hand or cut out of a spreadsheet.
+TEST_F(CsvCli, ColumnsTheListLacksKeepWhatTheBaseHoldsAndTheKeptChannelsAreNoted)
+{
+    ProgramState base;
+    const ChannelTexts repeater = {QString(),
+                                   QStringLiteral("438.60000"),
+                                   QStringLiteral("431.00000"),
+                                   QStringLiteral("67.0"),
+                                   QStringLiteral("67.0"),
+                                   QStringLiteral("Mid"),
+                                   QStringLiteral("Narrow"),
+                                   QStringLiteral("No"),
+                                   QStringLiteral("Beat Shift2"),
+                                   QStringLiteral("On"),
+                                   QStringLiteral("On"),
+                                   QStringLiteral("Compand"),
+                                   QStringLiteral("RPT3")};
+    EncodeChannel(base, 7, repeater);
+    for (int n : {1, 2, 3})
+        EncodeChannel(base, n, DecodeChannel(state_, 7)); // the fixture's simplex channel
+    ASSERT_TRUE(datafile::WriteDataFile(base.RadioImage, path("club.dat")).isEmpty());
+
+    writeAll(path("m.csv"), "Location,Frequency\n7,438.65\n12,145.5\n");
+    const CliRun run = RunCli({"import-csv", path("m.csv"), path("club.dat"), path("o.dat")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString csv = path("m.csv");
+    EXPECT_EQ(
+        run.err,
+        csv + ": note: 3 channels of the data file are not in the list and were kept\n" + csv
+            + ": note: the list has no column Name, Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, "
+              "DtcsPolarity, RxDtcsCode, CrossMode, Mode, Skip, Power, BeatShift, BCL, VOX, Option: the "
+              "channels the data file holds keep what they hold there, new channels get the defaults\n");
+
+    ProgramState out;
+    out.RadioImage = readImage(path("o.dat"));
+    ChannelTexts moved = repeater;
+    moved[ChannelColumn::Receive] = QStringLiteral("438.65000");
+    moved[ChannelColumn::Transmit] = QStringLiteral("431.05000"); // the same -7.6 MHz
+    EXPECT_EQ(DecodeChannel(out, 7), moved);
+    ChannelTexts fresh = DecodeChannel(state_, 7);
+    fresh[ChannelColumn::Alias].clear();
+    EXPECT_EQ(DecodeChannel(out, 12), fresh) << "a new channel gets the defaults";
+    for (int n : {1, 2, 3})
+        EXPECT_EQ(DecodeChannel(out, n), DecodeChannel(base, n));
+
+    // One channel kept is one channel.
+    writeAll(path("two.csv"), "Location,Frequency,Name\n1,145.5,CALL\n2,145.5,CALL\n7,438.6,RPT3\n");
+    const CliRun tabs = RunCli({"import-csv", path("two.csv"), path("club.dat"), path("o.dat")});
+    ASSERT_EQ(tabs.exitCode, 0) << tabs.err.toStdString();
+    EXPECT_TRUE(tabs.err.startsWith(path("two.csv")
+                                    + ": note: 1 channel of the data file is not in the list and was kept\n"))
+        << tabs.err.toStdString();
+    EXPECT_TRUE(readImage(path("o.dat")) == base.RadioImage);
+}
+
+// Nothing recognised in the header: the message says how it was read.
+TEST_F(CsvCli, AHeaderWithoutAKnownColumnNamesTheSeparatorAndTheColumnsSeen)
+{
+    writeAll(path("pipes.csv"), "Location|Frequency\n7|438.65\n");
+    const CliRun run = RunCli({"import-csv", path("pipes.csv"), path("base.dat"), path("out.dat")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              path("pipes.csv")
+                  + ": line 1: no column of the header is known; read with commas between the columns it has "
+                    "\u201CLocation|Frequency\u201D (Location and Frequency are needed)\n");
+    EXPECT_FALSE(QFile::exists(path("out.dat")));
 }
 
 TEST_F(CsvCli, ABadListWritesNothingAndExitsTwoWithItsProblems)

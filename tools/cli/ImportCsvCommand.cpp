@@ -9,12 +9,14 @@ namespace {
 const QString kUsage =
     QStringLiteral("Usage: zqp3-cli import-csv IN.csv BASE.dat OUT.dat\n"
                    "Reads the channel list IN.csv into the image of the data file BASE.dat and\n"
-                   "writes the result to OUT.dat. Each row sets the channel at its Location as\n"
-                   "typing into the channel grid would; channels the list does not name stay\n"
-                   "as they are. Values changed on the way in (names, frequencies put on the\n"
-                   "raster) are listed on stderr. Any problem in the list writes nothing and\n"
-                   "lists every problem on stderr. OUT.dat is replaced only once it has been\n"
-                   "written completely.\n"
+                   "writes the result to OUT.dat. The columns are separated by commas,\n"
+                   "semicolons or tabs. Each row sets the channel at its Location as typing\n"
+                   "into the channel grid would; a column the list lacks keeps what BASE.dat's\n"
+                   "channel holds there (a new channel gets the defaults), and channels the\n"
+                   "list does not name stay as they are; both are noted on stderr. Values\n"
+                   "changed on the way in (names, frequencies put on the raster) are listed on\n"
+                   "stderr. Any problem in the list writes nothing and lists every problem on\n"
+                   "stderr. OUT.dat is replaced only once it has been written completely.\n"
                    "Exit status: 0 done, 1 usage error, 2 IN.csv is not a valid channel list\n"
                    "or BASE.dat not a valid data file, 3 a file could not be read or written.\n");
 }
@@ -44,6 +46,8 @@ int ImportCsvCommand(const QStringList &args)
     const QStringList details = ChannelCsvImportDetails(result, 0);
     for (const QString &line : details)
         CliErr() << args[0] << ": " << (result.imported ? "warning: " : "") << line << '\n';
+    for (const QString &line : ChannelCsvImportNotes(result, 0))
+        CliErr() << args[0] << ": note: " << line << '\n';
     CliErr().flush();
     if (!result.imported)
         return ExitNotDataFile;
