@@ -5,6 +5,7 @@
 #include "editors/frmMemoryMap.h"
 #include "editors/FrmBatch.h"
 #include "files/FileCommandUi.h"
+#include "linkdiagnosis/SerialDeviceList.h"
 #include "shell/QtTranslation.h"
 
 #include <QHash>
@@ -61,6 +62,13 @@ public:
     void ShowMemoryMap();
     frmMemoryMap *memoryMap() const { return memoryMap_; }
 
+    // Where Write to Several Radios finds the serial devices it lists (the
+    // system's, unless a test puts its own here).
+    void SetSerialDeviceSource(std::function<QList<SerialDeviceInfo>()> source)
+    {
+        serialDevices_ = std::move(source);
+    }
+
     CommandBar *commandBar() const { return bar_; }
     MainStatusBar *MSBar() const { return statusBar_; }
     QMdiArea *mdiArea() const { return mdiArea_; }
@@ -101,6 +109,8 @@ private:
     void ShowModel();
     void ShowTestMode();
     void ShowPortDevices();
+    void ShowFleetWrite();
+    void OpenLogFolder();
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
@@ -124,6 +134,9 @@ private:
     };
     QHash<QString, Command> commands_; // the dispatcher's table
 
+    std::function<QList<SerialDeviceInfo>()> serialDevices_ = [] {
+        return ListSerialDevices(SystemPaths::Real());
+    };
     std::optional<QString> pendingOpenPath_; // a file named on the command line
     std::optional<QString> openFolder_;      // where the Open dialog starts (Open Backup)
     bool fittedChannelForm_ = false;
