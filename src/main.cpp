@@ -2,6 +2,7 @@
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "editors/ChannelGridCommands.h"
+#include "fleetwindow/frmFleet.h"
 #include "model/ProgramState.h"
 #include "shell/CommandBar.h"
 #include "shell/MDIForm1.h"
@@ -14,10 +15,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
 #include <optional>
+#include <functional>
 
 namespace {
 
@@ -90,11 +93,11 @@ QPixmap Picture(QWidget &window)
 } // namespace
 
 // zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--compare FILE] [--select CHANNELS] [--context-menu]
-//      [--menu MENU] [--screenshot FILE.png]
+//      [--menu MENU] [--fleet-device DEVICE]... [--fleet-start] [--screenshot FILE.png]
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
-//                 a language, or one modal window, miTestMode or miPortDevices,
-//                 which opens last), in the order given.
+//                 a language, or one modal window, miTestMode, miPortDevices
+//                 or miFleetWrite, which opens last), in the order given.
 //   --memory-map  then opens the memory map (which otherwise only the channel
 //                 editor's hidden maintenance gesture reaches).
 //   --keys        then types TEXT into the channel editor.
@@ -106,9 +109,13 @@ QPixmap Picture(QWidget &window)
 //                 current cell, as the Menu key does.
 //   --menu        then opens the drop-down menu MENU of the menu bar
 //                 (miEdit, ...), as a click on its title does.
+//   --fleet-device, --fleet-start
+//                 in the Write to Several Radios window: add DEVICE, checked,
+//                 as its Add button does; then click Start.
 //   --screenshot  after start-up, saves a picture of the main window (of the
 //                 modal window when one is open) to FILE and ends the
-//                 program (used to make the pictures in docs/).
+//                 program (used to make the pictures in docs/); after
+//                 --fleet-start, once every radio has ended.
 // Unsaved changes of an earlier session are offered back at start, except
 // when taking a screenshot.
 int main(int argc, char *argv[])
@@ -123,7 +130,8 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
-    const QStringList modalTools = {QStringLiteral("miTestMode"), QStringLiteral("miPortDevices")};
+    const QStringList modalTools = {QStringLiteral("miTestMode"), QStringLiteral("miPortDevices"),
+                                    QStringLiteral("miFleetWrite")};
     const QStringList showable =
         QStringList{QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
                     QStringLiteral("miCH-Information"), QStringLiteral("miCompare"),
@@ -162,6 +170,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption contextMenu(QStringLiteral("context-menu"),
                                          QStringLiteral("Then open the channel grid's context menu."));
     parser.addOption(contextMenu);
+    const QCommandLineOption fleetDevice(
+        QStringLiteral("fleet-device"),
+        QStringLiteral("With --show miFleetWrite: add <device>, checked, to the "
+                       "devices of the window; may be given more than once."),
+        QStringLiteral("device"));
+    parser.addOption(fleetDevice);
+    const QCommandLineOption fleetStart(
+        QStringLiteral("fleet-start"),
+        QStringLiteral(
+            "With --show miFleetWrite: click Start; --screenshot waits until every radio has ended."));
+    parser.addOption(fleetStart);
     parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
                                  QStringLiteral("[datafile]"));
 
@@ -234,10 +253,27 @@ int main(int argc, char *argv[])
                 OpenMenu(window, band);
         });
 
+    // The fleet window, once it is up: the devices, then Start.
+    const QStringList fleetDevices = parser.values(fleetDevice);
+    const bool startFleet = parser.isSet(fleetStart);
+    std::function<void()> setUpFleet = [&setUpFleet, fleetDevices, startFleet] {
+        auto *fleet = qobject_cast<frmFleet *>(QApplication::activeModalWidget());
+        if (!fleet) {
+            QTimer::singleShot(10, qApp, setUpFleet);
+            return;
+        }
+        for (const QString &device : fleetDevices)
+            fleet->AddDevice(device);
+        if (startFleet)
+            fleet->findChild<QPushButton *>(QStringLiteral("CmdStart"))->click();
+    };
+    if (tools.contains(QStringLiteral("miFleetWrite")) && (!fleetDevices.isEmpty() || startFleet))
+        QTimer::singleShot(0, qApp, setUpFleet);
+
+    std::function<void()> whenReady; // lives as long as the event loop
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);
-        // Let the first layout and paint happen, then take the picture.
-        QTimer::singleShot(50, &window, [&window, target] {
+        const auto takePicture = [&window, target] {
             QWidget *modal = QApplication::activeModalWidget();
             const bool saved = Picture(modal ? *modal : static_cast<QWidget &>(window)).save(target);
             if (!saved)
@@ -246,7 +282,21 @@ int main(int argc, char *argv[])
                 modal->close();
             window.close();
             QCoreApplication::exit(saved ? 0 : 1);
-        });
+        };
+        // Let the first layout and paint happen, then take the picture; a
+        // fleet to be started writes its radios to the end first.
+        whenReady = [&whenReady, takePicture, startFleet] {
+            auto *fleet = qobject_cast<frmFleet *>(QApplication::activeModalWidget());
+            if (startFleet && (!fleet || fleet->fleet().radios().isEmpty())) {
+                QTimer::singleShot(10, qApp, whenReady); // not started yet
+            } else if (startFleet && fleet->isRunning()) {
+                QObject::connect(fleet, &frmFleet::RunFinished, fleet,
+                                 [takePicture] { QTimer::singleShot(50, qApp, takePicture); });
+            } else {
+                takePicture();
+            }
+        };
+        QTimer::singleShot(50, &window, whenReady);
     }
     // The modal window runs its own event loop, inside which the picture is taken.
     for (const QString &modalTool : modalTools) {

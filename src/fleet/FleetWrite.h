@@ -46,6 +46,9 @@ public:
     void retryFailed();
     // Ends every session at its next frame, with the end frame sent.
     void stop();
+    // Whether the radios of the next start() are read back and compared;
+    // Retry Failed keeps what their start() was given.
+    void setVerify(bool verify) { options_.verify = verify; }
 
     bool isRunning() const { return running_ > 0; }
     const QList<FleetRadio> &radios() const { return radios_; }

@@ -75,6 +75,9 @@ const std::vector<ToolPlacement> &CommandBarLayout()
 
         {"miClone", "miRead", K::Command, T::ReadFromRadio, 0, nullptr, I::Read},
         {"miClone", "miWrite", K::Command, T::WriteToRadio, 0, nullptr, I::Write},
+        {"miClone", "", K::Separator},
+        {"miClone", "miFleetWrite", K::Command, T::FleetWriteCommand},
+        {"miClone", "miOpenLogFolder", K::Command, T::OpenLogFolderCommand},
 
         {"miSetup", "miCommunicationPort", K::DropDown, T::CommunicationPort},
         {"miSetup", "miPortDevices", K::Command, T::PortDevicesCommand},

@@ -8,6 +8,7 @@
 #include "history/DataFolder.h"
 #include "link/PortProbe.h"
 #include "clonewindow/frmClone.h"
+#include "fleetwindow/frmFleet.h"
 #include "portswindow/frmPorts.h"
 #include "link/SerialPortNames.h"
 #include "model/ProgramState.h"
@@ -28,6 +29,7 @@
 #include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -39,6 +41,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -183,6 +186,8 @@ void MDIForm1::BuildCommandTable()
     add("miPrintPreview", true, [this] { ShowPrintPreview(); });
     add("miRead", false, [this] { ShowClone(CloneRead); });
     add("miWrite", true, [this] { ShowClone(CloneWrite); });
+    add("miFleetWrite", true, [this] { ShowFleetWrite(); });
+    add("miOpenLogFolder", false, [this] { OpenLogFolder(); });
     add("miChinese", true, [this] { ChangeLanguage(1); });
     add("miEnglish", true, [this] { ChangeLanguage(0); });
     for (int port = 1; port <= SerialPortCount; ++port) {
@@ -437,6 +442,25 @@ void MDIForm1::ShowClone(int direction)
         if (completed)
             safety_->net().ReadCompleted();
     }
+}
+
+void MDIForm1::ShowFleetWrite()
+{
+    safety_->net().BeforeWrite();
+    frmFleet dialog(state_, channelForm_.data(), serialDevices_(), this);
+    dialog.exec();
+}
+
+void MDIForm1::OpenLogFolder()
+{
+    // The folder is made if no radio has been logged yet, so there is
+    // something to open.
+    const QString folder = AppDataFolder();
+    QDir().mkpath(folder);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        QMessageBox::warning(
+            this, QStringLiteral("ZQ-P3"),
+            state_.LoadText(TextId::LogFolderNotOpened).arg(QDir::toNativeSeparators(folder)));
 }
 
 void MDIForm1::ShowTestMode()

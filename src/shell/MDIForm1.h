@@ -7,6 +7,7 @@
 #include "editors/frmMemoryMap.h"
 #include "editors/FrmBatch.h"
 #include "files/FileCommandUi.h"
+#include "linkdiagnosis/SerialDeviceList.h"
 #include "shell/QtTranslation.h"
 
 #include <QHash>
@@ -66,6 +67,12 @@ public:
     // Shows the Compare window (or brings an open one to the front).
     void ShowCompare();
     frmCompare *compareForm() const { return compareForm_; }
+    // Where Write to Several Radios finds the serial devices it lists (the
+    // system's, unless a test puts its own here).
+    void SetSerialDeviceSource(std::function<QList<SerialDeviceInfo>()> source)
+    {
+        serialDevices_ = std::move(source);
+    }
 
     CommandBar *commandBar() const { return bar_; }
     MainStatusBar *MSBar() const { return statusBar_; }
@@ -110,6 +117,8 @@ private:
     void ShowModel();
     void ShowTestMode();
     void ShowPortDevices();
+    void ShowFleetWrite();
+    void OpenLogFolder();
     void ShowAbout();
     void ShowPrintPreview();
     void OpenMemoryMap();
@@ -140,6 +149,9 @@ private:
     };
     QHash<QString, Command> commands_; // the dispatcher's table
 
+    std::function<QList<SerialDeviceInfo>()> serialDevices_ = [] {
+        return ListSerialDevices(SystemPaths::Real());
+    };
     std::optional<QString> pendingOpenPath_; // a file named on the command line
     std::optional<QString> openFolder_;      // where the Open dialog starts (Open Backup)
     bool fittedChannelForm_ = false;

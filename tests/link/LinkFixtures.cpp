@@ -64,8 +64,7 @@ void ProgramChannels(ProgramState &state)
     }
 }
 
-void ExpectWrittenRadio(const MemoryImage &radioAfter, const MemoryImage &radioBefore,
-                        const MemoryImage &image)
+MemoryImage ExpectedAfterWrite(const MemoryImage &radioBefore, const MemoryImage &image)
 {
     MemoryImage expected = radioBefore;
     std::vector<int> rows{224, 225, 233};
@@ -75,6 +74,27 @@ void ExpectWrittenRadio(const MemoryImage &radioAfter, const MemoryImage &radioB
     for (int row : rows)
         for (int col = 0; col < 16; ++col)
             expected.at(row, col) = image.at(row, col);
+    expected[0xED3] = 0x09;
+    expected[0xED4] = 0x0A;
+    expected[0xED5] = 0x1B;
+    return expected;
+}
+
+void ExpectRadioMemory(const MemoryImage &radioAfter, const MemoryImage &expected)
+{
+    int differences = 0;
+    for (int i = 0; i < MemoryImage::Size; ++i) {
+        if (radioAfter[i] != expected[i] && ++differences <= 10)
+            ADD_FAILURE() << "radio address 0x" << std::hex << 0xA000 + i << ": 0x" << int(radioAfter[i])
+                          << " where 0x" << int(expected[i]) << " was expected";
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+void ExpectWrittenRadio(const MemoryImage &radioAfter, const MemoryImage &radioBefore,
+                        const MemoryImage &image)
+{
+    MemoryImage expected = ExpectedAfterWrite(radioBefore, image);
     for (int n : {2, 19})
         for (int k = 0; k < ChannelRecordSize; ++k)
             expected[ProgramState::ChannelRecordOffset(n) + k] = 0xFF;
@@ -84,17 +104,7 @@ void ExpectWrittenRadio(const MemoryImage &radioAfter, const MemoryImage &radioB
         expected[offset + 4] = 0x00;
         expected[offset + 5] |= 0xC0;
     }
-    expected[0xED3] = 0x09;
-    expected[0xED4] = 0x0A;
-    expected[0xED5] = 0x1B;
-
-    int differences = 0;
-    for (int i = 0; i < MemoryImage::Size; ++i) {
-        if (radioAfter[i] != expected[i] && ++differences <= 10)
-            ADD_FAILURE() << "radio address 0x" << std::hex << 0xA000 + i << ": 0x" << int(radioAfter[i])
-                          << " where 0x" << int(expected[i]) << " was expected";
-    }
-    EXPECT_EQ(differences, 0);
+    ExpectRadioMemory(radioAfter, expected);
 }
 
 int LineBytes(int direction)

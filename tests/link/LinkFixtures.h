@@ -22,6 +22,15 @@ MemoryImage ExpectedAfterRead(const MemoryImage &before, const MemoryImage &radi
 //   19: 136.9 / 136.9    127: 400 / 399    128: 440 / 445
 void ProgramChannels(ProgramState &state);
 
+// What a radio that held radioBefore holds after a write of `image` whose
+// channels all lie in its band: the channel block rows and rows 224, 225 and
+// 233 as the image has them, 0x09 0x0A 0x1B at 0xAED3, every other byte as
+// the radio had it.
+MemoryImage ExpectedAfterWrite(const MemoryImage &radioBefore, const MemoryImage &image);
+
+// Fails with the first differing addresses unless the radio holds `expected`.
+void ExpectRadioMemory(const MemoryImage &radioAfter, const MemoryImage &expected);
+
 // Checks the radio's memory after a write of `image` (made by ProgramChannels)
 // to a radio with band 4000-4800 that held radioBefore: the channel block rows
 // and row 233 as the image has them, channels 2 and 19 empty, channels 3 and

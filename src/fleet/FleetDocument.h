@@ -1,0 +1,17 @@
+#pragma once
+
+#include "fleet/FleetWrite.h"
+
+class ProgramState;
+
+// How the program's window writes its document to a fleet: with the
+// handshake letters of the settings, refusing any radio whose band some
+// channel lies outside (as the command line does), and logging each radio to
+// the programming log in the program's data folder under the document's
+// file name and the SHA-256 of the data file its image saves as.
+struct DocumentFleet {
+    FleetWriteOptions options;
+    QString handshakeWarning; // empty when the handshake setting was used as it stands
+};
+
+DocumentFleet DocumentFleetOptions(const ProgramState &state, bool verify);

@@ -1,0 +1,69 @@
+#include "fleet/FleetTexts.h"
+
+#include "linkdiagnosis/LinkFinding.h"
+#include "linkdiagnosis/SessionDiagnosis.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
+
+#include <QStringList>
+
+QString FleetStateText(FleetRadio::State state, int languageIndex)
+{
+    switch (state) {
+    case FleetRadio::State::Waiting: return LoadText(languageIndex, TextId::FleetWaiting);
+    case FleetRadio::State::Writing: return LoadText(languageIndex, TextId::FleetWriting);
+    case FleetRadio::State::Verifying: return LoadText(languageIndex, TextId::Verifying);
+    case FleetRadio::State::Written: return LoadText(languageIndex, TextId::FleetWritten);
+    case FleetRadio::State::Failed: return LoadText(languageIndex, TextId::FleetFailed);
+    case FleetRadio::State::Stopped: return LoadText(languageIndex, TextId::FleetStopped);
+    }
+    return {};
+}
+
+QString FleetResultLine(const FleetRadio &radio, int languageIndex)
+{
+    const RadioWriteResult &result = radio.result;
+    switch (radio.state) {
+    case FleetRadio::State::Waiting:
+    case FleetRadio::State::Writing:
+    case FleetRadio::State::Verifying: return {};
+    case FleetRadio::State::Written:
+        return LoadText(languageIndex,
+                        result.verified ? TextId::FleetResultVerified : TextId::FleetResultWritten);
+    case FleetRadio::State::Stopped:
+        // Stopped during the read that checks it: the write itself was whole.
+        return LoadText(languageIndex,
+                        result.written ? TextId::WrittenNotVerified : TextId::FleetResultStopped);
+    case FleetRadio::State::Failed: break;
+    }
+    if (result.written && !result.differences.isEmpty())
+        return LoadText(languageIndex, TextId::FleetResultDiffer).arg(result.differences.size());
+    const QString line = result.message.section(QLatin1Char('\n'), 0, 0);
+    return line.isEmpty() ? LoadText(languageIndex, TextId::FleetFailed) : line;
+}
+
+QString FleetResultDetails(FleetWrite &fleet, int index, int languageIndex)
+{
+    const FleetRadio &radio = fleet.radios()[index];
+    const RadioWriteResult &result = radio.result;
+    if (radio.state != FleetRadio::State::Failed && radio.state != FleetRadio::State::Stopped)
+        return {};
+    QStringList parts;
+    if (!result.message.isEmpty())
+        parts << result.message;
+    if (!result.outOfBand.isEmpty() && !result.written) {
+        QStringList channels;
+        for (const OutOfBandChannel &channel : result.outOfBand)
+            channels << QString::number(channel.channel);
+        parts << LoadText(languageIndex, TextId::FleetOutOfBandChannels)
+                     .arg(channels.join(QStringLiteral(", ")));
+    }
+    // The line itself failed (not the band, not the bytes read back): why.
+    if (radio.state == FleetRadio::State::Failed && (!result.written || result.differences.isEmpty())) {
+        const QList<LinkFinding> findings =
+            DiagnoseCloneFailure(fleet.sessionOf(index), result.failure, SystemPaths::Real(), languageIndex);
+        if (!findings.isEmpty())
+            parts << FindingsText(findings, languageIndex);
+    }
+    return parts.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "fleet/FleetWrite.h"
+
+#include <QString>
+
+// What a window shows of a radio of a fleet, in the language given
+// (0 English, 1 Chinese).
+
+// "Waiting", "Writing", "Verifying", "Written", "Failed", "Stopped".
+QString FleetStateText(FleetRadio::State state, int languageIndex);
+
+// One line on what came of the radio; empty while it is being written.
+QString FleetResultLine(const FleetRadio &radio, int languageIndex);
+
+// All that is known about a radio that ended: the whole message of its
+// session, the channels outside its band that kept it from being written,
+// and for a failed line the likely cause and what to do.
+QString FleetResultDetails(FleetWrite &fleet, int index, int languageIndex);

@@ -1,0 +1,290 @@
+#include "fleetwindow/frmFleet.h"
+
+#include "clonewindow/frmClone.h"
+#include "fleet/FleetDocument.h"
+#include "fleet/FleetTexts.h"
+#include "link/SerialPortNames.h"
+#include "model/ImageGridTexts.h"
+#include "model/ProgramState.h"
+#include "settings/SettingsStore.h"
+#include "texts/StringIds.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int WidthTwips = 10800;
+constexpr int DevicesHeightTwips = 1500;
+constexpr int RadiosHeightTwips = 2600;
+enum Column { DeviceColumn, ProgressColumn, StateColumn, ResultColumn, ColumnCount };
+} // namespace
+
+frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<SerialDeviceInfo> &devices,
+                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      state_(state),
+      listedDevices_(devices)
+{
+    setObjectName(QStringLiteral("frmFleet"));
+    const bool verify =
+        OpenSettings()->value(QString::fromLatin1(frmClone::VerifySettingName), true).toBool();
+    DocumentFleet document = DocumentFleetOptions(state_, verify);
+    handshakeWarning_ = document.handshakeWarning;
+    if (!handshakeWarning_.isEmpty())
+        qWarning("%s", qPrintable(handshakeWarning_));
+    std::unique_ptr<ImageGridTexts> imageTexts;
+    if (!grid) {
+        imageTexts = std::make_unique<ImageGridTexts>(state_);
+        grid = imageTexts.get();
+    }
+    fleet_ = std::make_unique<FleetWrite>(state_.RadioImage, *grid, document.options);
+
+    lblHelp = new QLabel(this);
+    lblHelp->setWordWrap(true);
+    lblDevices = new QLabel(this);
+    lstDevices = new QListWidget(this);
+    lstDevices->setObjectName(QStringLiteral("lstDevices"));
+    lstDevices->setMinimumHeight(twipsToPixels(DevicesHeightTwips));
+    lblDevices->setBuddy(lstDevices);
+    // The devices the system knows, described in the window's language by
+    // RefreshFleetFace; the rows below them are paths added by hand.
+    for (const SerialDeviceInfo &device : devices) {
+        auto *item = new QListWidgetItem(lstDevices);
+        item->setData(Qt::UserRole, device.path);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    lblDevicePath = new QLabel(this);
+    txtDevice = new QLineEdit(this);
+    txtDevice->setObjectName(QStringLiteral("txtDevice"));
+    lblDevicePath->setBuddy(txtDevice);
+    CmdAdd = new QPushButton(this);
+    CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
+    lblDataFile = new QLabel(this);
+    lblDataFile->setObjectName(QStringLiteral("lblDataFile"));
+    ChkVerify = new QCheckBox(this);
+    ChkVerify->setObjectName(QStringLiteral("ChkVerify"));
+    ChkVerify->setChecked(verify);
+    lblWarning = new QLabel(this);
+    lblWarning->setObjectName(QStringLiteral("lblWarning"));
+    lblWarning->setWordWrap(true);
+    grdRadios = new QTableWidget(0, ColumnCount, this);
+    grdRadios->setObjectName(QStringLiteral("grdRadios"));
+    grdRadios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRadios->setSelectionMode(QAbstractItemView::NoSelection);
+    grdRadios->verticalHeader()->hide();
+    grdRadios->horizontalHeader()->setSectionResizeMode(ResultColumn, QHeaderView::Stretch);
+    grdRadios->setMinimumHeight(twipsToPixels(RadiosHeightTwips));
+    CmdStart = new QPushButton(this);
+    CmdStart->setObjectName(QStringLiteral("CmdStart"));
+    CmdRetry = new QPushButton(this);
+    CmdRetry->setObjectName(QStringLiteral("CmdRetry"));
+    CmdStop = new QPushButton(this);
+    CmdStop->setObjectName(QStringLiteral("CmdStop"));
+    CmdClose = new QPushButton(this);
+    CmdClose->setObjectName(QStringLiteral("CmdClose"));
+    // Enter in the path field adds the device; it never starts a write.
+    for (QPushButton *button : {CmdAdd, CmdStart, CmdRetry, CmdStop, CmdClose})
+        button->setAutoDefault(false);
+
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(lblDevicePath);
+    pathRow->addWidget(txtDevice, 1);
+    pathRow->addWidget(CmdAdd);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(CmdStart);
+    buttons->addWidget(CmdRetry);
+    buttons->addWidget(CmdStop);
+    buttons->addStretch();
+    buttons->addWidget(CmdClose);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(lblHelp);
+    outer->addWidget(lblDevices);
+    outer->addWidget(lstDevices);
+    outer->addLayout(pathRow);
+    outer->addWidget(lblDataFile);
+    outer->addWidget(ChkVerify);
+    outer->addWidget(lblWarning);
+    outer->addWidget(grdRadios, 1);
+    outer->addLayout(buttons);
+    setMinimumWidth(twipsToPixels(WidthTwips));
+
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { AddDevice(txtDevice->text()); });
+    connect(txtDevice, &QLineEdit::returnPressed, this, [this] { AddDevice(txtDevice->text()); });
+    connect(lstDevices, &QListWidget::itemChanged, this, &frmFleet::updateButtons);
+    connect(ChkVerify, &QCheckBox::toggled, this,
+            [](bool on) { OpenSettings()->setValue(QString::fromLatin1(frmClone::VerifySettingName), on); });
+    connect(CmdStart, &QPushButton::clicked, this, &frmFleet::CmdStart_Click);
+    connect(CmdRetry, &QPushButton::clicked, this, &frmFleet::CmdRetry_Click);
+    connect(CmdStop, &QPushButton::clicked, this, [this] { fleet_->stop(); });
+    connect(CmdClose, &QPushButton::clicked, this, &frmFleet::reject);
+    connect(fleet_.get(), &FleetWrite::radioChanged, this, &frmFleet::showRadio);
+    connect(fleet_.get(), &FleetWrite::finished, this, &frmFleet::onFinished);
+
+    RefreshFleetFace();
+    updateButtons();
+}
+
+frmFleet::~frmFleet() = default;
+
+int frmFleet::twipsToPixels(int twips) const { return twips * logicalDpiY() / 1440; }
+
+void frmFleet::RefreshFleetFace()
+{
+    setWindowTitle(state_.LoadText(TextId::FleetWriteCaption));
+    lblHelp->setText(state_.LoadText(TextId::FleetHelp));
+    lblDevices->setText(state_.LoadText(TextId::FleetDevicesLabel));
+    for (int row = 0; row < lstDevices->count(); ++row) {
+        QListWidgetItem *item = lstDevices->item(row);
+        item->setText(row < listedDevices_.size()
+                          ? DescribeSerialDevice(listedDevices_[row], state_.LanguageIndex)
+                          : item->data(Qt::UserRole).toString());
+    }
+    lstDevices->setToolTip(lstDevices->count() == 0 ? state_.LoadText(TextId::PortDevicesNoneFound)
+                                                    : QString());
+    lblDevicePath->setText(state_.LoadText(TextId::FleetDevicePathLabel));
+    CmdAdd->setText(state_.LoadText(TextId::FleetAddDevice));
+    lblDataFile->setText(
+        state_.LoadText(TextId::FleetDataFile).arg(QFileInfo(state_.CurrentFileName).fileName()));
+    ChkVerify->setText(state_.LoadText(TextId::VerifyAfterWriting));
+    grdRadios->setHorizontalHeaderLabels(
+        {state_.LoadText(TextId::FleetDeviceHeader), state_.LoadText(TextId::FleetProgressHeader),
+         state_.LoadText(TextId::FleetStateHeader), state_.LoadText(TextId::FleetResultHeader)});
+    CmdStart->setText(state_.LoadText(TextId::FleetStart));
+    CmdRetry->setText(state_.LoadText(TextId::FleetRetryFailed));
+    CmdStop->setText(state_.LoadText(TextId::FleetStop));
+    CmdClose->setText(state_.LoadText(TextId::Close));
+    for (int index = 0; index < grdRadios->rowCount(); ++index)
+        showRadio(index);
+}
+
+void frmFleet::AddDevice(const QString &name)
+{
+    const QString typed = name.trimmed();
+    if (typed.isEmpty() || isRunning())
+        return;
+    const QString path = SerialDeviceLocation(typed);
+    QListWidgetItem *item = nullptr;
+    for (int row = 0; row < lstDevices->count() && !item; ++row) {
+        if (lstDevices->item(row)->data(Qt::UserRole).toString() == path)
+            item = lstDevices->item(row);
+    }
+    if (!item) {
+        item = new QListWidgetItem(path, lstDevices);
+        item->setData(Qt::UserRole, path);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    }
+    item->setCheckState(Qt::Checked);
+    lstDevices->scrollToItem(item);
+    txtDevice->clear();
+    updateButtons();
+}
+
+QStringList frmFleet::checkedDevices() const
+{
+    QStringList devices;
+    for (int row = 0; row < lstDevices->count(); ++row) {
+        const QListWidgetItem *item = lstDevices->item(row);
+        if (item->checkState() == Qt::Checked)
+            devices << item->data(Qt::UserRole).toString();
+    }
+    return devices;
+}
+
+void frmFleet::CmdStart_Click()
+{
+    const QStringList devices = checkedDevices();
+    if (devices.isEmpty() || isRunning())
+        return;
+    grdRadios->clearContents();
+    grdRadios->setRowCount(int(devices.size()));
+    for (int row = 0; row < devices.size(); ++row) {
+        for (int column : {DeviceColumn, StateColumn, ResultColumn})
+            grdRadios->setItem(row, column, new QTableWidgetItem);
+        auto *bar = new QProgressBar;
+        bar->setRange(0, 100);
+        grdRadios->setCellWidget(row, ProgressColumn, bar);
+    }
+    fleet_->setVerify(ChkVerify->isChecked());
+    fleet_->start(devices);
+    grdRadios->resizeColumnToContents(DeviceColumn);
+    updateButtons();
+}
+
+void frmFleet::CmdRetry_Click()
+{
+    if (isRunning())
+        return;
+    fleet_->retryFailed();
+    updateButtons();
+}
+
+void frmFleet::showRadio(int index)
+{
+    if (index < 0 || index >= fleet_->radios().size() || index >= grdRadios->rowCount())
+        return;
+    const FleetRadio &radio = fleet_->radios()[index];
+    const int language = state_.LanguageIndex;
+    QTableWidgetItem *device = grdRadios->item(index, DeviceColumn);
+    device->setText(radio.device);
+    device->setToolTip(radio.byIdName);
+    if (auto *bar = qobject_cast<QProgressBar *>(grdRadios->cellWidget(index, ProgressColumn)))
+        bar->setValue(radio.state == FleetRadio::State::Written ? 100 : radio.percent);
+    grdRadios->item(index, StateColumn)->setText(FleetStateText(radio.state, language));
+    QTableWidgetItem *result = grdRadios->item(index, ResultColumn);
+    result->setText(FleetResultLine(radio, language));
+    result->setToolTip(FleetResultDetails(*fleet_, index, language));
+}
+
+void frmFleet::onFinished()
+{
+    updateButtons();
+    emit RunFinished();
+    if (closeWhenEnded_)
+        QDialog::reject();
+}
+
+void frmFleet::updateButtons()
+{
+    const bool running = isRunning();
+    const bool anyFailed =
+        std::any_of(fleet_->radios().begin(), fleet_->radios().end(), [](const FleetRadio &radio) {
+            return radio.state == FleetRadio::State::Failed || radio.state == FleetRadio::State::Stopped;
+        });
+    lstDevices->setEnabled(!running);
+    txtDevice->setEnabled(!running);
+    CmdAdd->setEnabled(!running);
+    ChkVerify->setEnabled(!running);
+    CmdStart->setEnabled(!running && !closeWhenEnded_ && !checkedDevices().isEmpty());
+    CmdRetry->setEnabled(!running && !closeWhenEnded_ && anyFailed);
+    CmdStop->setEnabled(running);
+    QStringList warnings;
+    if (!handshakeWarning_.isEmpty())
+        warnings << handshakeWarning_;
+    if (!fleet_->logError().isEmpty())
+        warnings << state_.LoadText(TextId::FleetLogNotWritten).arg(fleet_->logError());
+    lblWarning->setText(warnings.join(QLatin1Char('\n')));
+    lblWarning->setVisible(!warnings.isEmpty());
+}
+
+void frmFleet::reject()
+{
+    if (!isRunning()) {
+        QDialog::reject();
+        return;
+    }
+    closeWhenEnded_ = true;
+    fleet_->stop();
+    updateButtons();
+}

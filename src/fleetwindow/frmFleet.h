@@ -1,0 +1,82 @@
+#pragma once
+
+#include "fleet/FleetWrite.h"
+#include "linkdiagnosis/SerialDeviceList.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class GridTexts;
+class ProgramState;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+// Write to Several Radios: the document written to every checked serial
+// device at once, one cable per radio, over a FleetWrite. The image and the
+// channel grid's texts are taken as the window opens. A row per radio shows
+// its progress, its state and what came of it (the whole story in the row's
+// tooltip); Retry Failed writes again only the radios that failed or were
+// stopped; Stop ends every session at its next frame. Shown modally by the
+// main window's Clone menu.
+class frmFleet : public QDialog {
+    Q_OBJECT
+public:
+    // devices: the serial devices the system knows, listed unchecked; grid
+    // supplies the texts the band check tests (none: decoded from the image).
+    frmFleet(ProgramState &state, const GridTexts *grid, const QList<SerialDeviceInfo> &devices,
+             QWidget *parent = nullptr);
+    ~frmFleet() override;
+
+    // Captions in the window's language.
+    void RefreshFleetFace();
+    // What Add does with a typed path: the device joins the list, checked
+    // (one already listed is checked). A name without a folder lies under /dev.
+    void AddDevice(const QString &name);
+
+    bool isRunning() const { return fleet_->isRunning(); }
+    FleetWrite &fleet() { return *fleet_; }
+
+signals:
+    // Every radio of a Start or Retry Failed has ended.
+    void RunFinished();
+
+public slots:
+    // Close, Escape and the close box: a run is stopped first, and the
+    // window closes once every radio has ended.
+    void reject() override;
+
+private:
+    void CmdStart_Click();
+    void CmdRetry_Click();
+    void showRadio(int index);
+    void onFinished();
+    void updateButtons();
+    QStringList checkedDevices() const;
+    int twipsToPixels(int twips) const;
+
+    ProgramState &state_;
+    QList<SerialDeviceInfo> listedDevices_; // the first rows of lstDevices
+    std::unique_ptr<FleetWrite> fleet_;
+    QString handshakeWarning_;
+    bool closeWhenEnded_ = false;
+
+    QLabel *lblHelp = nullptr;
+    QLabel *lblDevices = nullptr;
+    QListWidget *lstDevices = nullptr;
+    QLabel *lblDevicePath = nullptr;
+    QLineEdit *txtDevice = nullptr;
+    QPushButton *CmdAdd = nullptr;
+    QLabel *lblDataFile = nullptr;
+    QCheckBox *ChkVerify = nullptr;
+    QLabel *lblWarning = nullptr;
+    QTableWidget *grdRadios = nullptr;
+    QPushButton *CmdStart = nullptr;
+    QPushButton *CmdRetry = nullptr;
+    QPushButton *CmdStop = nullptr;
+    QPushButton *CmdClose = nullptr;
+};

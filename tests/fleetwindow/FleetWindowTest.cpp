@@ -1,0 +1,368 @@
+// Write to Several Radios from the main window's Clone menu, against
+// simulated radios on pseudo-terminals, with the mouse and the keyboard.
+#include "shell/MainWindowFixture.h"
+
+#include "files/DataFile.h"
+#include "fleet/ProgrammingLog.h"
+#include "fleetwindow/frmFleet.h"
+#include "history/DataFolder.h"
+#include "link/LinkFixtures.h"
+#include "support/RadioSim.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+using namespace linktest;
+
+namespace {
+
+// A band that holds every channel ProgramChannels programs (136-500 MHz).
+const QStringList WideBand{"--band-low", "1360", "--band-high", "5000"};
+
+// The fields of a CSV line; a quoted field may hold commas.
+QStringList CsvFields(const QString &line)
+{
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields << QString();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+QStringList LogLines()
+{
+    QFile log(ProgrammingLogPath(AppDataFolder()));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+template <typename T> T *Control(frmFleet &dialog, const char *name)
+{
+    T *control = dialog.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+void ClickButton(frmFleet &dialog, const char *name)
+{
+    QPushButton *button = Control<QPushButton>(dialog, name);
+    ASSERT_TRUE(button->isEnabled()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Types a path into the path field and clicks Add.
+void AddByHand(frmFleet &dialog, const QString &path)
+{
+    QLineEdit *edit = Control<QLineEdit>(dialog, "txtDevice");
+    edit->setFocus();
+    QTest::keyClicks(edit, path);
+    ClickButton(dialog, "CmdAdd");
+}
+
+// Runs the event loop until every radio of the run has ended (QTest::qWaitFor
+// would sleep between its turns and slow every exchange with the radios).
+bool WaitUntilEnded(frmFleet &dialog)
+{
+    if (!dialog.isRunning())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&dialog, &frmFleet::RunFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !dialog.isRunning();
+}
+
+// A row per radio: "device | progress | state | result".
+QStringList Rows(frmFleet &dialog)
+{
+    QTableWidget *grid = Control<QTableWidget>(dialog, "grdRadios");
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const auto *bar = qobject_cast<QProgressBar *>(grid->cellWidget(row, 1));
+        rows << QStringList{grid->item(row, 0)->text(), bar ? QString::number(bar->value()) : QString(),
+                            grid->item(row, 2)->text(), grid->item(row, 3)->text()}
+                    .join(" | ");
+    }
+    return rows;
+}
+
+QString ResultToolTip(frmFleet &dialog, int row)
+{
+    return Control<QTableWidget>(dialog, "grdRadios")->item(row, 3)->toolTip();
+}
+
+class FleetWindow : public MainWindowFixture {
+protected:
+    // Clone > Write to Several Radios..., handed to `use`; the window is
+    // closed afterwards if `use` left it open (a check that failed part way).
+    void WithFleet(const std::function<void(frmFleet &)> &use)
+    {
+        bool seen = false;
+        WhenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<frmFleet *>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            seen = true;
+            use(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        Click("miClone", "miFleetWrite");
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000));
+        EXPECT_TRUE(seen);
+    }
+
+    // The main window with the channels of ProgramChannels opened from a data file.
+    void StartWithDocument()
+    {
+        ProgramState document;
+        ProgramChannels(document);
+        dataFile_ = documents_.filePath("club.dat");
+        ASSERT_TRUE(datafile::WriteDataFile(document.RadioImage, dataFile_).isEmpty());
+        Start().OpenDataFile(dataFile_);
+    }
+
+    QTemporaryDir documents_;
+    QString dataFile_;
+};
+
+// Three radios, one of them silent: two are written, one fails. Once the
+// silent one answers on the same device path, Retry Failed writes it and
+// only it. Every radio's end is a row of the programming log.
+TEST_F(FleetWindow, TwoOfThreeAreWrittenAndRetryFailedWritesTheThirdOnceItAnswers)
+{
+    const MemoryImage radioBefore = RandomImage(41);
+    std::vector<std::unique_ptr<RadioSim>> radios;
+    QTemporaryDir links;
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(std::make_unique<RadioSim>(i == 1 ? WideBand + QStringList{"--silent"} : WideBand));
+        radios.back()->setMemory(radioBefore.toByteArray());
+        ASSERT_TRUE(radios.back()->start()) << radios.back()->log().toStdString();
+        // The device by a path of its own, as a symbolic link can give it.
+        paths << links.filePath(QStringLiteral("radio%1").arg(i + 1));
+        ASSERT_TRUE(QFile::link(radios.back()->devicePath(), paths.back()));
+    }
+    StartWithDocument();
+    const QStringList logBefore = LogLines();
+    MemoryImage written;
+
+    WithFleet([&](frmFleet &dialog) {
+        // The document as the window took it, the channel grid stored first.
+        written = state_.RadioImage;
+        EXPECT_EQ(dialog.windowTitle(), "Write to Several Radios");
+        EXPECT_EQ(Control<QLabel>(dialog, "lblDataFile")->text(), "Data file: club.dat");
+        EXPECT_TRUE(Control<QCheckBox>(dialog, "ChkVerify")->isChecked());
+        EXPECT_FALSE(Control<QPushButton>(dialog, "CmdStart")->isEnabled()); // nothing checked yet
+        for (const QString &path : paths)
+            AddByHand(dialog, path);
+        // Below the devices the system knows, checked.
+        QListWidget *list = Control<QListWidget>(dialog, "lstDevices");
+        QStringList checked;
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->checkState() == Qt::Checked)
+                checked << list->item(row)->text();
+        }
+        EXPECT_EQ(checked, paths);
+        EXPECT_EQ(list->item(list->count() - 1)->text(), paths[2]);
+        ClickButton(dialog, "CmdStart");
+        EXPECT_TRUE(Control<QPushButton>(dialog, "CmdStop")->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(dialog, "CmdRetry")->isEnabled());
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+
+        const QString verified = "Written and verified: every byte read back is the byte written.";
+        EXPECT_EQ(Rows(dialog),
+                  (QStringList{paths[0] + " | 100 | Written | " + verified,
+                               paths[1] + " | 0 | Failed | no answer to the handshake (step 0) within 800 ms",
+                               paths[2] + " | 100 | Written | " + verified}));
+        EXPECT_TRUE(ResultToolTip(dialog, 1).contains("Likely cause: Nothing came back on " + paths[1]))
+            << ResultToolTip(dialog, 1).toStdString();
+        for (const int i : {0, 2}) {
+            ASSERT_TRUE(radios[i]->waitForSessionsEnded(2)); // the write and the read that checks it
+            ExpectRadioMemory(ImageFrom(radios[i]->memory()), ExpectedAfterWrite(radioBefore, written));
+        }
+
+        // The radio is switched on: a new device behind the same path.
+        radios[1] = std::make_unique<RadioSim>(WideBand);
+        radios[1]->setMemory(radioBefore.toByteArray());
+        ASSERT_TRUE(radios[1]->start()) << radios[1]->log().toStdString();
+        ASSERT_TRUE(QFile::remove(paths[1]));
+        ASSERT_TRUE(QFile::link(radios[1]->devicePath(), paths[1]));
+        ClickButton(dialog, "CmdRetry");
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        EXPECT_EQ(Rows(dialog),
+                  (QStringList{paths[0] + " | 100 | Written | " + verified,
+                               paths[1] + " | 100 | Written | " + verified,
+                               paths[2] + " | 100 | Written | " + verified}));
+        EXPECT_FALSE(Control<QPushButton>(dialog, "CmdRetry")->isEnabled());
+        ASSERT_TRUE(radios[1]->waitForSessionsEnded(2));
+        ExpectRadioMemory(ImageFrom(radios[1]->memory()), ExpectedAfterWrite(radioBefore, written));
+        // The radios written the first time were left alone.
+        EXPECT_EQ(radios[0]->sessionsEnded(), 2);
+        EXPECT_EQ(radios[2]->sessionsEnded(), 2);
+        ClickButton(dialog, "CmdClose");
+    });
+
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size(), std::max<qsizetype>(logBefore.size(), 1) + 4) << log.join('\n').toStdString();
+    EXPECT_EQ(log[0], QString(ProgrammingLogHeader));
+    const QString sha =
+        QCryptographicHash::hash(datafile::EncodeImage(written).value(), QCryptographicHash::Sha256).toHex();
+    QStringList seen;
+    for (const QString &line : log.mid(log.size() - 4)) {
+        const QStringList fields = CsvFields(line);
+        ASSERT_EQ(fields.size(), 9) << line.toStdString();
+        EXPECT_EQ(fields[5], "club.dat");
+        EXPECT_EQ(fields[6], sha);
+        seen << fields[1] + " " + fields[3] + " " + fields[4] + " " + fields[7] + " " + fields[8];
+    }
+    const QString answered =
+        QString(QByteArray("ZQP3-SIMULATED").toHex()) + " 136.0-500.0 MHz written, verified yes";
+    seen.sort();
+    EXPECT_EQ(seen,
+              (QStringList{paths[0] + " " + answered,
+                           paths[1] + "   failed: no answer to the handshake (step 0) within 800 ms no",
+                           paths[1] + " " + answered, paths[2] + " " + answered}));
+}
+
+// In Chinese: a radio from the system's list, checked with the mouse, whose
+// band lacks some of the channels, is not written, and its row says why.
+TEST_F(FleetWindow, AListedRadioWhoseBandLacksChannelsIsNotWrittenAndItsRowSaysWhy)
+{
+    WriteSetting(QStringLiteral("Language"), QStringLiteral("1"));
+    WriteSetting(QStringLiteral("Link/VerifyAfterWrite"), QStringLiteral("false"));
+    const MemoryImage radioBefore = RandomImage(42);
+    RadioSim radio({"--band-low", "4000", "--band-high", "4800"});
+    radio.setMemory(radioBefore.toByteArray());
+    ASSERT_TRUE(radio.start()) << radio.log().toStdString();
+    StartWithDocument();
+    SerialDeviceInfo listed;
+    listed.path = radio.devicePath();
+    listed.description = "USB Serial";
+    listed.vendorId = 0x1a86;
+    listed.productId = 0x7523;
+    listed.byIdNames = {"/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0"};
+    window_->SetSerialDeviceSource([listed] { return QList<SerialDeviceInfo>{listed}; });
+    const qsizetype logBefore = LogLines().size();
+
+    WithFleet([&](frmFleet &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "向多台对讲机写入数据");
+        EXPECT_FALSE(Control<QCheckBox>(dialog, "ChkVerify")->isChecked());
+        QListWidget *list = Control<QListWidget>(dialog, "lstDevices");
+        ASSERT_EQ(list->count(), 1);
+        QListWidgetItem *item = list->item(0);
+        EXPECT_EQ(item->text(),
+                  radio.devicePath()
+                      + " - USB Serial, 1a86:7523 (/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0)");
+        EXPECT_EQ(item->checkState(), Qt::Unchecked);
+        // A click on the item's check box.
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(item);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        ASSERT_EQ(item->checkState(), Qt::Checked);
+
+        ClickButton(dialog, "CmdStart");
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        EXPECT_EQ(
+            Rows(dialog),
+            QStringList{radio.devicePath()
+                        + " | 0 | 失败 | 4 个信道在电台频段 400.0\u2013480.0 MHz 之外；未写入任何数据。"});
+        EXPECT_TRUE(ResultToolTip(dialog, 0).contains("电台频段之外的信道：2, 3, 19, 127"))
+            << ResultToolTip(dialog, 0).toStdString();
+        EXPECT_TRUE(Control<QPushButton>(dialog, "CmdRetry")->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(radio.waitForSessionsEnded(1));
+    EXPECT_EQ(ImageFrom(radio.memory()), radioBefore);
+    EXPECT_FALSE(radio.log().contains(" W ")) << radio.log().toStdString();
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size(), std::max<qsizetype>(logBefore, 1) + 1);
+    const QStringList fields = CsvFields(log.back());
+    ASSERT_EQ(fields.size(), 9);
+    EXPECT_EQ(fields[1], radio.devicePath());
+    EXPECT_EQ(fields[4], "400.0-480.0 MHz");
+    EXPECT_TRUE(fields[7].startsWith("failed: 4 ")) << fields[7].toStdString();
+    EXPECT_EQ(fields[8], "no");
+}
+
+// Stop ends every session at its next frame with the end frame sent; Retry
+// Failed starts the stopped radios again, and Escape while they run stops
+// them and closes the window once they have ended.
+TEST_F(FleetWindow, StopEndsEverySessionAndEscapeClosesOnceTheRadiosHaveEnded)
+{
+    std::vector<std::unique_ptr<RadioSim>> radios;
+    for (int i = 0; i < 2; ++i) {
+        radios.push_back(std::make_unique<RadioSim>(WideBand + QStringList{"--pace"}));
+        ASSERT_TRUE(radios.back()->start()) << radios.back()->log().toStdString();
+    }
+    StartWithDocument();
+    WithFleet([&](frmFleet &dialog) {
+        for (const auto &radio : radios)
+            AddByHand(dialog, radio->devicePath());
+        // Unchecked: writing without the read back.
+        QTest::mouseClick(Control<QCheckBox>(dialog, "ChkVerify"), Qt::LeftButton);
+        ClickButton(dialog, "CmdStart");
+        const auto writing = [&] {
+            return std::all_of(dialog.fleet().radios().begin(), dialog.fleet().radios().end(),
+                               [](const FleetRadio &radio) { return radio.percent > 0; });
+        };
+        ASSERT_TRUE(QTest::qWaitFor(writing, 20000));
+        ClickButton(dialog, "CmdStop");
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        for (const QString &row : Rows(dialog))
+            EXPECT_TRUE(row.endsWith(" | Stopped | Stopped; the radio may hold only part of the data."))
+                << row.toStdString();
+        // The end frame went out after the last write frame.
+        for (const auto &radio : radios) {
+            ASSERT_TRUE(radio->waitForLog("DONE"));
+            const QString log = radio->log();
+            EXPECT_GT(log.indexOf("DONE"), log.lastIndexOf(" W ")) << log.toStdString();
+        }
+
+        ClickButton(dialog, "CmdRetry");
+        ASSERT_TRUE(QTest::qWaitFor(writing, 20000));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible()); // until every radio has ended
+    });
+    EXPECT_FALSE(OpenSettings()->value("Link/VerifyAfterWrite").toBool());
+    for (const auto &radio : radios) {
+        ASSERT_TRUE(radio->waitForLog("DONE", 2));
+        const QString log = radio->log();
+        EXPECT_GT(log.lastIndexOf("DONE"), log.lastIndexOf(" W ")) << log.toStdString();
+    }
+}
+
+} // namespace
