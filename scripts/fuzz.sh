@@ -41,12 +41,10 @@ done
 
 scripts/install-deps.sh --fuzz
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+# No precompiled headers: clang records the headers' times in them, so one
+# that ccache brings back from another folder's build would be refused.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DZQP3_FUZZ=ON "${launcher[@]}" >/dev/null
+  -DZQP3_FUZZ=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target zqp3_fuzzers
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

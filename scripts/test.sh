@@ -2,14 +2,18 @@
 # Builds everything and runs every test.
 #
 #   scripts/test.sh                    the normal build, in ./build, and
-#                                      every test (what CI runs)
+#                                      every test
 #   scripts/test.sh --sanitize         the same with AddressSanitizer (leaks
 #                                      checked) and UndefinedBehaviorSanitizer,
 #                                      in ./build-sanitize; any report fails
 #                                      the test that made it
 #   scripts/test.sh --sanitize --core  only the test binaries without widgets
 #                                      (CTest label "core": the engines, the
-#                                      command-line tool, the simulated radio)
+#                                      command-line tool, the simulated radio,
+#                                      the fuzz corpus replay)
+#
+# CI (.ci/run) runs the first and the last. Each run ends with CTest's summary
+# and then the minutes its build and its tests took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,10 +33,6 @@ fi
 
 configure_sanitized() {
   "$(pwd)/scripts/install-deps.sh"
-  local launcher=()
-  if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  fi
   # Set before the build as well: building runs each test binary once to list
   # its tests, and a leak at its exit would fail the build.
   export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1
@@ -42,22 +42,34 @@ configure_sanitized() {
   # -O1 and line tables only: reports keep their file and line, and the
   # instrumented build takes far less time than -O2 with full debug info.
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
-    -DZQP3_SANITIZE=ON "${launcher[@]}" >/dev/null
+    -DZQP3_SANITIZE=ON >/dev/null
 }
 
+minutes() {
+  printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
+}
+
+SECONDS=0
+ctest_args=(--output-on-failure -j"$(nproc)")
 if [ "$sanitize" = false ]; then
   scripts/build.sh
-  export QT_QPA_PLATFORM=offscreen
-  # The sanitizer builds do not fit beside this in CI's 15 minutes on two
-  # cores (even the fuzz corpus replay alone took it past them); they are
-  # run by hand: scripts/test.sh --sanitize [--core].
-  exec ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+  build_dir=build
+  ctest_args+=(--timeout 300)
+else
+  configure_sanitized
+  build_dir=build-sanitize
+  ctest_args+=(--timeout 900)
+  if [ "$core_only" = true ]; then
+    cmake --build build-sanitize -j"$(nproc)" --target zqp3_core_tests
+    ctest_args+=(-L core)
+  else
+    cmake --build build-sanitize -j"$(nproc)"
+  fi
 fi
+built=$SECONDS
 
-configure_sanitized
-if [ "$core_only" = true ]; then
-  cmake --build build-sanitize -j"$(nproc)" --target zqp3_core_tests
-  exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 900 -L core
-fi
-cmake --build build-sanitize -j"$(nproc)"
-exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 900
+export QT_QPA_PLATFORM=offscreen
+status=0
+ctest --test-dir "$build_dir" "${ctest_args[@]}" || status=$?
+echo "scripts/test.sh $*: build $(minutes "$built"), tests $(minutes $((SECONDS - built))) (min:s)"
+exit "$status"

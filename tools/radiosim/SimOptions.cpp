@@ -187,8 +187,9 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
 
 std::string simUsage()
 {
-    return std::string(
-               R"(Usage: zqp3-radiosim [OPTIONS]
+    // Appended piece by piece: GCC 12 warns wrongly (-Warray-bounds) about
+    // the same text joined with operator+ once <string> comes precompiled.
+    std::string usage = R"(Usage: zqp3-radiosim [OPTIONS]
 
 A simulated ZQ-P3 radio on a pseudo-terminal, for trying the programming
 software without a radio and for automated tests. It prints the device path
@@ -217,8 +218,9 @@ Options:
                        units (default 1360 = 136.0 MHz)
   --band-high UNITS    high band limit, same units (default 1740 = 174.0 MHz)
   --handshake LETTERS  the six capital letters that open a session (default
-                       )")
-        + DefaultHandshake + R"()
+                       )";
+    usage += DefaultHandshake;
+    usage += R"()
   --reply-id TEXT      bytes 1 to 14 of the handshake reply, which the
                        application does not interpret: TEXT of at most 14
                        characters, padded with spaces, or 0x and 28 hex
@@ -267,4 +269,5 @@ Exit status: 0 when ended by a signal or a close fault, 1 for a usage error,
 2 when the memory file cannot be read or has the wrong size, 3 when no
 pseudo-terminal can be opened.
 )";
+    return usage;
 }
