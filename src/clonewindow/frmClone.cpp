@@ -1,6 +1,8 @@
 #include "clonewindow/frmClone.h"
 
 #include "clonewindow/OutOfBandQuestion.h"
+#include "comparewindow/DifferencePanel.h"
+#include "imagecompare/CompareRanges.h"
 #include "files/DataFile.h"
 #include "fleet/ProgrammingLog.h"
 #include "history/DataFolder.h"
@@ -16,6 +18,7 @@
 #include "texts/StringIds.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
@@ -58,6 +61,7 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
         imageTexts_ = std::make_unique<ImageGridTexts>(state_);
         grid = imageTexts_.get();
     }
+    grid_ = grid;
     session_ = new CloneSession(direction, state_.RadioImage, grid, this);
     imageToWrite_ = state_.RadioImage;
     session_->setDevicePath(devicePath);
@@ -92,6 +96,12 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
         connect(ChkVerify, &QCheckBox::toggled, this,
                 [](bool on) { OpenSettings()->setValue(QString::fromLatin1(VerifySettingName), on); });
     }
+    if (direction == CloneWrite) {
+        CmdShowChanges = new QPushButton(Picture1);
+        CmdShowChanges->setObjectName(QStringLiteral("CmdShowChanges"));
+        CmdShowChanges->setText(state_.LoadText(TextId::ShowChanges));
+        connect(CmdShowChanges, &QPushButton::clicked, this, &frmClone::CmdShowChanges_Click);
+    }
     Text1 = new QPlainTextEdit(this);
     Text1->setReadOnly(true);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -107,6 +117,8 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Command1);
     buttons->addStretch();
+    if (CmdShowChanges)
+        buttons->addWidget(CmdShowChanges);
     buttons->addWidget(CmdBegin);
     buttons->addWidget(CmdCancel);
     auto *top = new QVBoxLayout(Picture1);
@@ -144,6 +156,8 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
 
 frmClone::~frmClone()
 {
+    if (previewSession_)
+        previewSession_->Close();
     if (verifySession_)
         verifySession_->Close();
     session_->Close();
@@ -293,6 +307,83 @@ void frmClone::startVerify()
     }
 }
 
+void frmClone::CmdShowChanges_Click()
+{
+    // A read that changes nothing: the radio's answers land in a scratch image.
+    radioNow_ = imageToWrite_;
+    delete previewSession_;
+    previewSession_ = new CloneSession(CloneRead, radioNow_, nullptr, this);
+    previewSession_->setDevicePath(session_->devicePath());
+    previewSession_->setLanguageIndex(state_.LanguageIndex);
+    previewSession_->setHandshake(session_->handshake());
+    connect(previewSession_, &CloneSession::progressChanged, this, &frmClone::onProgress);
+    connect(previewSession_, &CloneSession::completed, this, &frmClone::onPreviewCompleted);
+    connect(previewSession_, &CloneSession::failed, this, &frmClone::onPreviewFailed);
+    CmdBegin->setEnabled(false);
+    CmdShowChanges->setEnabled(false);
+    prgPercent->setRange(0, previewSession_->progressMaximum());
+    prgPercent->setValue(0);
+    if (!previewSession_->Begin()) {
+        QMessageBox::warning(this, QStringLiteral("ZQ-P3"), previewSession_->errorString());
+        endPreview();
+    }
+}
+
+void frmClone::endPreview()
+{
+    if (previewSession_) {
+        previewSession_->Close();
+        previewSession_->deleteLater();
+        previewSession_ = nullptr;
+    }
+    CmdBegin->setEnabled(true);
+    CmdShowChanges->setEnabled(true);
+    prgPercent->setRange(0, session_->progressMaximum());
+    prgPercent->setValue(0);
+    setPercentText(0, session_->progressMaximum());
+}
+
+void frmClone::onPreviewFailed(CloneSession::Failure reason, const QString &message)
+{
+    const QString why =
+        FindingsText(DiagnoseCloneFailure(*previewSession_, reason, SystemPaths::Real(), state_.LanguageIndex),
+                     state_.LanguageIndex);
+    cancelSession(*previewSession_);
+    endPreview();
+    QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
+                         why.isEmpty() ? message : message + QStringLiteral("\n\n") + why);
+}
+
+void frmClone::onPreviewCompleted()
+{
+    // What the write would send after the band filter, against what the radio holds now.
+    const RadioBand band = previewSession_->radioBand();
+    MemoryImage toWrite = imageToWrite_;
+    if (grid_) {
+        toWrite = PrepareWriteImage(imageToWrite_, *grid_);
+        if (IsUsableBand(band))
+            FilterWriteImage(toWrite, *grid_, band);
+    }
+    Comparison comparison;
+    comparison.first = {TextId::CompareRadio, session_->devicePath(), radioNow_};
+    comparison.second = {TextId::CompareToBeWritten, QFileInfo(state_.CurrentFileName).fileName(), toWrite};
+    comparison.ranges = CloneWriteCheckRanges();
+    endPreview();
+
+    QDialog changes(this);
+    changes.setObjectName(QStringLiteral("ChangesDialog"));
+    changes.setWindowTitle(state_.LoadText(TextId::ShowChangesCaption));
+    auto *panel = new DifferencePanel(state_.LanguageIndex, &changes);
+    panel->ShowComparison(comparison);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &changes);
+    connect(buttons, &QDialogButtonBox::rejected, &changes, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&changes);
+    layout->addWidget(panel);
+    layout->addWidget(buttons);
+    changes.resize(640, 420);
+    changes.exec();
+}
+
 void frmClone::onVerifyCompleted()
 {
     CmdBegin->setEnabled(true);
@@ -404,6 +495,11 @@ void frmClone::cancelSession() { cancelSession(*session_); }
 
 void frmClone::CmdCancel_Click()
 {
+    if (previewSession_) {
+        cancelSession(*previewSession_);
+        endPreview();
+        return;
+    }
     if (verifySession_) {
         hide();
         cancelSession(*verifySession_);

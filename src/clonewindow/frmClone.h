@@ -36,6 +36,8 @@ public:
     CloneSession &session() { return *session_; }
     // The read that checks a write, once it has started.
     CloneSession *verifySession() { return verifySession_; }
+    // The read behind "Show Changes", while it runs.
+    CloneSession *previewSession() { return previewSession_; }
     // The write dialog's "Verify after writing", remembered under this name.
     static constexpr char VerifySettingName[] = "Link/VerifyAfterWrite";
     bool DiagnosticMode() const { return session_->diagnosticMode(); }
@@ -60,6 +62,10 @@ private:
     void onFailed(CloneSession::Failure reason, const QString &message);
     void onOutOfBand(const QList<OutOfBandChannel> &channels);
     void startVerify();
+    void CmdShowChanges_Click();
+    void onPreviewCompleted();
+    void onPreviewFailed(CloneSession::Failure reason, const QString &message);
+    void endPreview();
     void onVerifyCompleted();
     void endVerifyUnverified();
     CloneSession &activeSession() { return verifySession_ ? *verifySession_ : *session_; }
@@ -79,6 +85,9 @@ private:
     std::unique_ptr<ImageGridTexts> imageTexts_;
     CloneSession *session_ = nullptr;
     CloneSession *verifySession_ = nullptr;
+    CloneSession *previewSession_ = nullptr;
+    MemoryImage radioNow_; // what the radio holds, read for "Show Changes"
+    const GridTexts *grid_ = nullptr;
     MemoryImage readBack_;
     MemoryImage imageToWrite_; // the image as the dialog opened, for the log
 
@@ -90,5 +99,6 @@ private:
     QPushButton *CmdCancel = nullptr;
     QPushButton *Command1 = nullptr;
     QCheckBox *ChkVerify = nullptr;
+    QPushButton *CmdShowChanges = nullptr;
     QPlainTextEdit *Text1 = nullptr;
 };

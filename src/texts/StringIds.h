@@ -339,6 +339,8 @@ inline constexpr int OutOfBandRefused = 1916;
 inline constexpr int BandNotUsableShort = 1917;
 inline constexpr int FindingUnusableBand = 1918;
 inline constexpr int RemedyUnusableBand = 1919;
+inline constexpr int ShowChanges = 1920;
+inline constexpr int ShowChangesCaption = 1921;
 // Ours (1640 ... 1669): comparing the image with a data file or the radio.
 inline constexpr int CompareCommand = 1640;
 inline constexpr int CompareCaption = 1641;

@@ -470,6 +470,8 @@ constexpr StringRow kRows[] = {
      u"Check that the radio on the cable is this model and switched on, and try again; nothing is written to "
      u"a "
      u"radio that reports such a band."},
+    {1920, u"Show C&hanges"},
+    {1921, u"What this write changes in the radio"},
 
     // Ours (1940 ... 1979): writing several radios at once, and the programming log.
     {1940, u"Write to &Several Radios..."},
@@ -917,6 +919,8 @@ constexpr StringRow kRows[] = {
      u"%1 上有设备应答了握手和读取，但它报告的频段 %2\u2013%3 MHz "
      u"不是本型号电台会有的：其应答是乱码，或者它是其他设备。"},
     {2919, u"请确认电缆上的电台是本型号并已开机，然后重试；对报告这种频段的电台不会写入任何数据。"},
+    {2920, u"显示改动(&H)"},
+    {2921, u"本次写入对电台的改动"},
 
     // Ours (see 1940 ...), Chinese rows.
     {2940, u"向多台对讲机写入数据(&S)..."},

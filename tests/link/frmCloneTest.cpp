@@ -4,6 +4,8 @@
 #include "link/LinkFixtures.h"
 #include "clonewindow/OutOfBandQuestion.h"
 #include "clonewindow/frmClone.h"
+#include "comparewindow/DifferencePanel.h"
+#include "imagecompare/DifferenceTexts.h"
 #include "fleet/ProgrammingLog.h"
 #include "history/DataFolder.h"
 #include "model/ImageGridTexts.h"
@@ -725,4 +727,51 @@ TEST(frmClone, FailureDetailsWarningsAndHintsFollowTheLanguage)
         << session.errorString().toStdString();
     EXPECT_TRUE(session.errorString().contains(QStringLiteral("dialout 组")))
         << session.errorString().toStdString();
+}
+
+// Show Changes reads the radio (and changes nothing in it) and lists what the
+// write, after the band filter, would change.
+TEST(frmClone, ShowChangesListsWhatTheWriteWouldChangeAndLeavesTheRadioAlone)
+{
+    TestSettings isolated;
+    const MemoryImage radioBefore = RandomImage(18);
+    RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
+    sim.setMemory(radioBefore.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    ProgramChannels(state);
+    state.CloneDirection = 1;
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    QStringList rows;
+    int channelRows = 0;
+    QTimer closeChanges;
+    QObject::connect(&closeChanges, &QTimer::timeout, [&] {
+        auto *changes = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!changes || changes->objectName() != "ChangesDialog")
+            return;
+        closeChanges.stop();
+        auto *panel = changes->findChild<DifferencePanel *>();
+        if (panel) {
+            const auto differenceRows = DifferenceRows(panel->differences(), 0);
+            for (const DifferenceRow &row : differenceRows) {
+                rows << row.what;
+                channelRows += row.group == DifferenceGroup::Channels;
+            }
+        }
+        QTest::keyClick(changes, Qt::Key_Escape);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+    });
+    closeChanges.start(5);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QTest::mouseClick(Control<QPushButton>(dialog, "CmdShowChanges"), Qt::LeftButton);
+    });
+    RunDialog(dialog, 20000, false);
+    // Random radio bytes against programmed channels: every channel differs,
+    // channel 2 (left out by the band filter) among them.
+    EXPECT_GE(channelRows, 100) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains("Channel 2: Rx Freq") || rows.join('\n').contains("Channel 2"))
+        << rows.mid(0, 10).join('\n').toStdString();
+    ASSERT_TRUE(sim.waitForSessionsEnded(1));
+    EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
+    EXPECT_FALSE(sim.log().contains(" W ")) << sim.log().toStdString();
 }

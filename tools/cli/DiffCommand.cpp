@@ -79,8 +79,10 @@ int DiffCommand(const QStringList &args)
 
     CloneCommandLine line;
     QString error;
-    if (!ParseCloneCommandLine(args, line, &error))
+    if (!ParseCloneCommandLine(CloneRead, args, line, &error))
         return DiffUsageError(error);
+    if (line.devices.size() > 1)
+        return DiffUsageError(QStringLiteral("diff compares with one radio: give --port once"));
     // The file first: a file that cannot be compared leaves the radio alone.
     const std::optional<MemoryImage> file = ReadDataFileOrReport(line.file, &exitCode);
     if (!file)
