@@ -1,20 +1,17 @@
 #include "comparewindow/frmCompare.h"
 
+#include "comparewindow/CompareTwips.h"
 #include "comparewindow/DifferencePanel.h"
+#include "comparewindow/frmRadioRead.h"
 #include "files/DataFile.h"
 #include "files/FileCommands.h"
 #include "imagecompare/CompareRanges.h"
-#include "link/CloneSession.h"
-#include "link/HandshakeSetting.h"
 #include "link/SerialPortNames.h"
-#include "linkdiagnosis/PortDiagnosis.h"
-#include "linkdiagnosis/SessionDiagnosis.h"
 #include "model/ProgramState.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
 #include <QCloseEvent>
-#include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,18 +20,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 constexpr int kWindowWidth = 9000; // twips
 constexpr int kWindowHeight = 6600;
 constexpr int kMargin = 120;
-constexpr int kReadWindowWidth = 5400;
 
 const QString kProductCaption = QStringLiteral("ZQ-P3");
 const QString kErrorCaption = QStringLiteral("Error");
@@ -48,18 +42,7 @@ frmCompare::frmCompare(ProgramState &state, QWidget *parent) : QWidget(parent), 
     RefreshFace();
 }
 
-frmCompare::~frmCompare()
-{
-    // A read still running when the window goes (the main window closing)
-    // is ended as Cancel ends it, so the radio leaves clone mode.
-    if (session_)
-        session_->Cancel();
-}
-
-int frmCompare::Twips(int twips) const
-{
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
-}
+int frmCompare::Twips(int twips) const { return CompareTwips(this, twips); }
 
 void frmCompare::BuildWindow()
 {
@@ -165,7 +148,7 @@ void frmCompare::CmdCompare_Click()
 
 void frmCompare::CompareWithFile(const QString &path)
 {
-    if (IsReading())
+    if (reading_)
         return;
     txtFile->setText(path);
     optFile->setChecked(true);
@@ -192,143 +175,33 @@ void frmCompare::CompareWithFile(const QString &path)
                             WholeImageRanges()});
 }
 
-QString frmCompare::RadioName() const
-{
-    return QStringLiteral("%1 (%2)").arg(SerialPortName(state_.ComPortNumber),
-                                         SerialPortDevice(state_.ComPortNumber));
-}
-
 void frmCompare::CompareWithRadio()
 {
-    if (IsReading())
+    if (reading_)
         return;
     optRadio->setChecked(true);
     RefreshFace(); // the port may have changed since the caption was set
-    const int language = state_.LanguageIndex;
     emit ImageNeeded();
-    imageBeforeRead_ = state_.RadioImage;
-    radioName_ = RadioName();
-    // The radio's answers land in a scratch image; bytes a read does not
-    // bring back are not compared.
-    ProgramState scratch;
-    scratch.BuildDefaultImage();
-    radioImage_ = scratch.RadioImage;
-
-    session_ = new CloneSession(CloneRead, radioImage_, nullptr, this);
-    session_->setDevicePath(SerialPortDevice(state_.ComPortNumber));
-    session_->setLanguageIndex(language);
-    const HandshakeChoice handshake = LoadHandshake(language);
-    if (!handshake.warning.isEmpty())
-        qWarning("%s", qPrintable(handshake.warning));
-    session_->setHandshake(handshake.letters);
-    connect(session_, &CloneSession::progressChanged, this, &frmCompare::OnReadProgress);
-    connect(session_, &CloneSession::completed, this, &frmCompare::OnReadCompleted);
-    connect(session_, &CloneSession::failed, this, &frmCompare::OnReadFailed);
-
-    if (!session_->Begin()) {
-        const QString why = FindingsText(
-            DiagnoseOpenFailure(session_->devicePath(), SystemPaths::Real(), language), language);
-        const QString error = session_->errorString();
-        EndRead(LoadText(language, TextId::CompareNotRead));
-        QMessageBox::warning(this, kProductCaption,
-                             why.isEmpty() ? error : error + QStringLiteral("\n\n") + why);
-        return;
-    }
-
-    // The progress, modal while the read runs; Cancel, Escape or its close
-    // box end the read as the clone dialog's Cancel does.
-    readWindow_ = new QDialog(
-        this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    readWindow_->setObjectName(QStringLiteral("frmCompareRead"));
-    readWindow_->setWindowTitle(LoadText(language, TextId::CompareCaption));
-    auto *label = new QLabel(LoadText(language, TextId::CompareReading)
-                                 .arg(SerialPortName(state_.ComPortNumber), session_->devicePath()),
-                             readWindow_);
-    label->setWordWrap(true);
-    prgRead = new QProgressBar(readWindow_);
-    prgRead->setObjectName(QStringLiteral("prgRead"));
-    prgRead->setRange(0, session_->progressMaximum());
-    prgRead->setValue(0);
-    auto *cancel = new QPushButton(LoadText(language, TextId::Cancel), readWindow_);
-    cancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(readWindow_);
-    layout->addWidget(label);
-    layout->addWidget(prgRead);
-    layout->addLayout(buttons);
-    readWindow_->setMinimumWidth(Twips(kReadWindowWidth));
-    connect(cancel, &QPushButton::clicked, readWindow_.data(), &QDialog::reject);
-    connect(readWindow_.data(), &QDialog::rejected, this, [this] {
-        if (!session_)
-            return;
-        session_->Cancel();
-        EndRead(LoadText(state_.LanguageIndex, TextId::CompareNotRead));
-    });
-    readWindow_->setWindowModality(Qt::ApplicationModal);
-    readWindow_->show();
-}
-
-void frmCompare::OnReadProgress(int value, int maximum)
-{
-    if (!prgRead)
-        return;
-    prgRead->setMaximum(maximum);
-    prgRead->setValue(value);
-}
-
-void frmCompare::OnReadCompleted()
-{
-    const Comparison comparison{{TextId::CompareThisImage, state_.CurrentFileName, imageBeforeRead_},
-                                {TextId::CompareRadio, radioName_, radioImage_},
-                                CloneReadRanges()};
-    EndRead(QString());
-    panel_->ShowComparison(comparison);
-}
-
-void frmCompare::OnReadFailed(CloneSession::Failure reason, const QString &message)
-{
+    const ComparisonSide image{TextId::CompareThisImage, state_.CurrentFileName, state_.RadioImage};
+    const int port = state_.ComPortNumber;
+    const QString portName = SerialPortName(port);
+    const QString device = SerialPortDevice(port);
     const int language = state_.LanguageIndex;
-    QMessageBox question(QMessageBox::Critical, kErrorCaption, LoadText(language, TextId::CheckConnection),
-                         QMessageBox::Retry | QMessageBox::Cancel,
-                         readWindow_ ? static_cast<QWidget *>(readWindow_.data()) : this);
-    question.setDefaultButton(QMessageBox::Retry);
-    // What failed, then its likely cause and the remedy.
-    const QString why =
-        FindingsText(DiagnoseCloneFailure(*session_, reason, SystemPaths::Real(), language), language);
-    question.setInformativeText(why.isEmpty() ? message : message + QStringLiteral("\n\n") + why);
-    const QPointer<frmCompare> self(this);
-    const int answer = question.exec();
-    if (!self || !session_)
-        return;
-    if (answer == QMessageBox::Retry) {
-        if (prgRead)
-            prgRead->setValue(0);
-        session_->Retry();
-        return;
-    }
-    session_->Cancel();
-    EndRead(LoadText(language, TextId::CompareNotRead));
-}
 
-void frmCompare::EndRead(const QString &message)
-{
-    if (session_) {
-        session_->Close();
-        session_->deleteLater();
-        session_ = nullptr;
+    reading_ = true;
+    const QPointer<frmCompare> self(this);
+    const std::optional<RadioReadResult> read = ReadRadioForComparison(this, portName, device, language);
+    if (!self)
+        return;
+    reading_ = false;
+    if (!read) {
+        panel_->ShowNothing(LoadText(language, TextId::CompareNotRead));
+        return;
     }
-    prgRead = nullptr;
-    if (readWindow_) {
-        // Hidden, not rejected: that would count as a cancel.
-        QDialog *window = readWindow_;
-        readWindow_ = nullptr;
-        window->hide();
-        window->deleteLater();
-    }
-    if (!message.isNull())
-        panel_->ShowNothing(message);
+    panel_->ShowComparison(
+        {image,
+         {TextId::CompareRadio, QStringLiteral("%1 (%2)").arg(portName, device), read->image},
+         CloneReadRanges()});
 }
 
 void frmCompare::Unload() { OuterWindow()->close(); }

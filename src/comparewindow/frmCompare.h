@@ -1,19 +1,13 @@
 #pragma once
 
-#include "link/CloneSession.h"
-#include "model/MemoryImage.h"
-
-#include <QPointer>
 #include <QWidget>
 
 class DifferencePanel;
 class ProgramState;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -27,7 +21,6 @@ class frmCompare : public QWidget {
 
 public:
     explicit frmCompare(ProgramState &state, QWidget *parent = nullptr);
-    ~frmCompare() override;
 
     // Adds the window to the area as a child window, shows it and brings it
     // to the front.
@@ -40,15 +33,14 @@ public:
     // Compares the image with the data file at path, as choosing it and
     // pressing Compare does.
     void CompareWithFile(const QString &path);
-    // Reads the radio on the selected port and compares; the read runs in a
-    // modal progress window, this returns at once.
+    // Reads the radio on the selected port into a scratch image, behind a
+    // modal progress window (frmRadioRead), and compares.
     void CompareWithRadio();
 
     // Closes the window (the main window ending).
     void Unload();
 
     DifferencePanel *panel() const { return panel_; }
-    bool IsReading() const { return session_ != nullptr; }
 
 signals:
     // Before each comparison: the receiver brings the image up to date
@@ -65,24 +57,13 @@ private:
     void BuildWindow();
     void CmdBrowse_Click();
     void CmdCompare_Click();
-    void OnReadProgress(int value, int maximum);
-    void OnReadCompleted();
-    void OnReadFailed(CloneSession::Failure reason, const QString &message);
-    void EndRead(const QString &message);
-    QString RadioName() const;
     QWidget *OuterWindow();
     int Twips(int twips) const;
 
     ProgramState &state_;
     bool unloaded_ = false;
 
-    // The read from the radio while it runs.
-    MemoryImage imageBeforeRead_;
-    MemoryImage radioImage_;
-    QString radioName_;
-    CloneSession *session_ = nullptr;
-    QPointer<QDialog> readWindow_;
-    QProgressBar *prgRead = nullptr;
+    bool reading_ = false; // CompareWithRadio runs
 
     QLabel *lblWith = nullptr;
     QRadioButton *optFile = nullptr;

@@ -114,6 +114,8 @@ QString DifferenceSummary(const ImageDifferences &differences, int languageIndex
 
 QString CompareSideLine(int captionId, const QString &name, int languageIndex)
 {
+    if (name.isEmpty())
+        return LoadText(languageIndex, captionId);
     return LoadText(languageIndex, TextId::CompareSideLine).arg(LoadText(languageIndex, captionId), name);
 }
 

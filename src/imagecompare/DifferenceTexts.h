@@ -44,7 +44,8 @@ QString DifferenceGroupCaption(DifferenceGroup group, int count, int languageInd
 QString DifferenceSummary(const ImageDifferences &differences, int languageIndex);
 
 // One side of a comparison as a line: "Radio: /dev/ttyUSB0". captionId is
-// the string id of what the side is (TextId::CompareThisImage ...).
+// the string id of what the side is (TextId::CompareThisImage ...); without
+// a name the line is the caption alone.
 QString CompareSideLine(int captionId, const QString &name, int languageIndex);
 
 // "This image: a.dat", "Radio: COM1 (/dev/ttyUSB0)": the two sides.

@@ -200,7 +200,7 @@ TEST_F(CompareWindow, ChannelEditsAreComparedAndFilesThatCannotBeAreSaidSo)
         QTest::keyClicks(path, c.path);
         BoxSeen seen;
         AnswerBox(seen, QMessageBox::NoButton);
-        QTest::keyClick(path, Qt::Key_Return); // the default button, Compare
+        QTest::keyClick(path, Qt::Key_Return); // Enter in the file name compares
         EXPECT_EQ(seen.count, 1);
         EXPECT_EQ(seen.caption, c.caption);
         EXPECT_TRUE(seen.text.contains(c.text)) << seen.text.toStdString();
@@ -227,8 +227,7 @@ TEST_F(CompareWindow, TheRadioIsReadIntoAScratchImageAndLeftAsItWas)
 
     bool sawProgress = false;
     WhenModal([&](QWidget *modal) { sawProgress = modal->findChild<QProgressBar *>() != nullptr; });
-    ClickButton(form, "CmdCompare");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 15000)) << radio.log().toStdString();
+    ClickButton(form, "CmdCompare"); // returns once the read is over
     EXPECT_TRUE(sawProgress);
 
     // The tuning value is not what a read brings back.
@@ -258,8 +257,15 @@ TEST_F(CompareWindow, AFailedOrCancelledReadComparesNothing)
              static BoxSeen seen;
              AnswerBox(seen, QMessageBox::Cancel, progress);
          }},
-        // A paced read takes seconds; Escape in its window ends it at once.
-        {"Escape during a read", {"--pace"}, [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); }},
+        // A paced read takes seconds; Escape in its window, once the radio
+        // has answered a few frames, ends it at once.
+        {"Escape during a read",
+         {"--pace"},
+         [](QWidget *modal) {
+             auto *progress = modal->findChild<QProgressBar *>();
+             EXPECT_TRUE(QTest::qWaitFor([progress] { return progress->value() >= 2; }, 10000));
+             QTest::keyClick(modal, Qt::Key_Escape);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,7 +278,6 @@ TEST_F(CompareWindow, AFailedOrCancelledReadComparesNothing)
 
         WhenModal(c.answer);
         ClickButton(form, "CmdCompare");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 15000)) << radio.log().toStdString();
         EXPECT_EQ(form.panel()->list()->topLevelItemCount(), 0);
         EXPECT_EQ(Find<QLabel>(form, "lblSummary")->text(), LoadText(0, TextId::CompareNotRead));
         EXPECT_FALSE(Find<QPushButton>(form, "CmdSave")->isEnabled());

@@ -1,0 +1,13 @@
+#include "imagecompare/WriteChanges.h"
+
+#include "texts/StringIds.h"
+
+Comparison WriteChangesComparison(const MemoryImage &radio, const QString &radioName,
+                                  const MemoryImage &image, const GridTexts &grid, RadioBand band)
+{
+    MemoryImage toWrite = PrepareWriteImage(image, grid);
+    FilterWriteImage(toWrite, grid, band);
+    return {{TextId::CompareRadio, radioName, radio},
+            {TextId::CompareToBeWritten, QString(), toWrite},
+            CloneWriteCheckRanges()};
+}
