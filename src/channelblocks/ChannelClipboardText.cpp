@@ -175,6 +175,12 @@ void ListBuilder::ListRows(const PastedLines &pasted)
         header.append(ChannelCsvColumnName(CsvColumn::Location));
     }
     Add(header, headerLine);
+    // Without a Frequency column the rows are no channels (a column of
+    // numbers copied on its own): the import says what is missing, and
+    // nothing is emptied.
+    const bool channels = std::any_of(header.begin(), header.end(), [](const QString &name) {
+        return SameName(name, ChannelCsvColumnName(CsvColumn::Frequency));
+    });
     for (qsizetype index = 0; index < pasted.rows.size() && Fits(static_cast<int>(index)); ++index) {
         const TabLine &row = pasted.rows.at(index);
         const int target = firstRow_ + static_cast<int>(index);
@@ -184,7 +190,7 @@ void ListBuilder::ListRows(const PastedLines &pasted)
                     {QString::number(row.fields.size()), QString::number(width)});
             continue;
         }
-        if (OnlyLocation(row.fields, static_cast<int>(location))) {
+        if (channels && OnlyLocation(row.fields, static_cast<int>(location))) {
             emptied.append(target);
             continue;
         }

@@ -14,19 +14,23 @@ constexpr int kLineWidth = 3;
 } // namespace
 
 ChannelRowDrag::ChannelRowDrag(ChannelGrid &grid)
-    : QObject(&grid), grid_(grid), line_(new QFrame(grid.viewport()))
+    : QObject(&grid),
+      grid_(grid),
+      headerViewport_(grid.verticalHeader()->viewport()),
+      line_(new QFrame(grid.viewport()))
 {
     line_->setObjectName(QStringLiteral("ChannelDropLine"));
     line_->setFrameStyle(QFrame::NoFrame);
     line_->setAutoFillBackground(true);
     line_->setBackgroundRole(QPalette::Highlight);
     line_->hide();
-    grid.verticalHeader()->viewport()->installEventFilter(this);
+    headerViewport_->installEventFilter(this);
 }
 
 bool ChannelRowDrag::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != grid_.verticalHeader()->viewport())
+    // Compared by the pointer kept: the grid may be going away.
+    if (watched != headerViewport_)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: return Press(static_cast<QMouseEvent *>(event));

@@ -41,6 +41,7 @@ private:
     void Stop();
 
     ChannelGrid &grid_;
+    QObject *headerViewport_; // where the presses come from
     QFrame *line_;
     QList<int> rows_;    // pressed: the selected channels
     int pressedRow_ = 0; // 0: no press of ours

@@ -112,7 +112,16 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     safety_->net().Start();
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1()
+{
+    // Going away hides the child windows and their grid, which report
+    // activations and selections: none of them reaches this window any more.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    if (channelForm_)
+        disconnect(channelForm_, nullptr, this, nullptr);
+    if (gridCommands_)
+        disconnect(gridCommands_, nullptr, this, nullptr);
+}
 
 void MDIForm1::SizeAndCentre()
 {

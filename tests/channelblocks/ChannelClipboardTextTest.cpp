@@ -156,19 +156,20 @@ TEST_F(ChannelClipboard, OneBadRowPastesNothingAndNamesItsLineOfThePastedText)
         {"a row short of fields", header + "1\tA\t145.5\n2\tB\n", "line 3: 2 fields where the header has 3"},
         {"no Frequency column", "Location\tName\n1\tA\n", "line 1: the header has no column Frequency"},
         {"a grid row with a wrong choice", "Rx Freq\tTX Power\n145.5\tHigh\n146\tHuge\n",
-         "line 3: channel 21, TX Power: \"Huge\" is not one of: High, Mid, Low"},
+         "line 3: channel 2, TX Power: \"Huge\" is not one of: High, Mid, Low"},
         {"nothing but blank lines", "\n\r\n\n", "The clipboard holds no channel rows to paste."},
+        {"a column of frequencies on its own", "145.5\n146\n", "the header has no column Frequency"},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
         LoadSource();
         const MemoryImage image = state_.RadioImage;
-        ChannelTexts row20 = sheet_.RowTexts(20);
-        const ChannelPaste paste = PasteChannelsText(state_, sheet_, 20, c.text);
+        const ChannelTexts first = sheet_.RowTexts(1);
+        const ChannelPaste paste = PasteChannelsText(state_, sheet_, 1, c.text);
         EXPECT_FALSE(paste.pasted);
         EXPECT_TRUE(paste.problems.contains(c.problem)) << paste.problems.join('\n').toStdString();
         EXPECT_EQ(state_.RadioImage, image);
-        EXPECT_EQ(sheet_.RowTexts(20), row20);
+        EXPECT_EQ(sheet_.RowTexts(1), first);
     }
 }
 
