@@ -330,4 +330,14 @@ inline constexpr int CsvNoKnownColumnTab = 1825;
 inline constexpr int CsvImportNotes = 1826;
 inline constexpr int BatchStepSnapped = 1827;
 inline constexpr int CsvChannelImported = 1828;
+inline constexpr int FindingSilentAfterOneAnswer = 1829;
+inline constexpr int RemedyAskForAccessOnly = 1830;
+inline constexpr int RemedyJoinGroupOnly = 1831;
+inline constexpr int RemedyGiveExistingPort = 1832;
+inline constexpr int RemedyGiveCablePort = 1833;
+inline constexpr int FindingShortAfterHandshake = 1834;
+inline constexpr int FindingWrongAfterHandshake = 1835;
+inline constexpr int RemedyWrongAfterHandshake = 1836;
+inline constexpr int FindingGoneAfterHandshake = 1837;
+inline constexpr int RemedyGoneAfterHandshake = 1838;
 } // namespace TextId

@@ -3,6 +3,8 @@
 // where args are the words after the command's name.
 #include "CliSupport.h"
 
+#include "linkdiagnosis/LinkFinding.h"
+
 #include <QCoreApplication>
 
 #include <cstring>
@@ -60,6 +62,7 @@ QString toolUsage()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    SetRemedyAudience(RemedyAudience::CommandLine); // "--port", not the window's menus
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return UsageError(QString(), QStringLiteral("a command is needed"), toolUsage());
