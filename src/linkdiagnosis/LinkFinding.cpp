@@ -3,6 +3,14 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
+namespace {
+RemedyAudience audience = RemedyAudience::Window;
+} // namespace
+
+void SetRemedyAudience(RemedyAudience to) { audience = to; }
+
+RemedyAudience CurrentRemedyAudience() { return audience; }
+
 QString FindingsText(const QList<LinkFinding> &findings, int languageIndex)
 {
     QStringList lines;

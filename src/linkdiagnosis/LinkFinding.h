@@ -34,6 +34,13 @@ struct LinkFinding {
     QString remedy; // empty for findings that are fine
 };
 
+// Who reads the remedies: the windows name their menus ("Setup > Port
+// Devices…"), the command-line tool its options ("--port"). One program is
+// one of them; the command-line tool says so once at start.
+enum class RemedyAudience { Window, CommandLine };
+void SetRemedyAudience(RemedyAudience audience);
+RemedyAudience CurrentRemedyAudience();
+
 // The findings as the window and the command line show them after a
 // message: "Likely cause: ..." and "What to do: ..." lines, fine ones left out.
 QString FindingsText(const QList<LinkFinding> &findings, int languageIndex);

@@ -13,6 +13,8 @@ LinkFinding Finding(Kind kind, Severity severity, QString cause, QString remedy 
     return LinkFinding{kind, severity, std::move(cause), std::move(remedy)};
 }
 
+bool ForCommandLine() { return CurrentRemedyAudience() == RemedyAudience::CommandLine; }
+
 // The group's read and write bits are what membership would give.
 bool GroupMayReadWrite(const DeviceAccess &access) { return (access.mode.toInt(nullptr, 8) & 060) == 060; }
 
@@ -24,14 +26,17 @@ QList<LinkFinding> MissingFindings(const DeviceCheck &check, int lang)
             others << device.path;
         const QString remedy = others.isEmpty()
             ? LoadText(lang, TextId::RemedyPlugCableIn)
-            : LoadText(lang, TextId::RemedyChooseExisting).arg(others.join(QStringLiteral(", ")));
+            : LoadText(lang, ForCommandLine() ? TextId::RemedyGiveExistingPort : TextId::RemedyChooseExisting)
+                  .arg(others.join(QStringLiteral(", ")));
         return {Finding(Kind::DeviceMissing, Severity::Problem,
                         LoadText(lang, TextId::FindingDeviceMissing).arg(check.path), remedy)};
     }
     if (!check.access.characterDevice)
-        return {Finding(Kind::NotCharacterDevice, Severity::Problem,
-                        LoadText(lang, TextId::FindingNotCharacterDevice).arg(check.path),
-                        LoadText(lang, TextId::RemedyChooseCableDevice))};
+        return {Finding(
+            Kind::NotCharacterDevice, Severity::Problem,
+            LoadText(lang, TextId::FindingNotCharacterDevice).arg(check.path),
+            LoadText(lang,
+                     ForCommandLine() ? TextId::RemedyGiveCablePort : TextId::RemedyChooseCableDevice))};
     return {};
 }
 
@@ -40,19 +45,21 @@ QList<LinkFinding> PermissionFindings(const DeviceCheck &check, int lang)
     const DeviceAccess &access = check.access;
     if (access.readWrite)
         return {};
+    // The package's udev rule covers USB cables only.
     if (access.groupInProcess || !GroupMayReadWrite(access))
         return {Finding(
             Kind::PermissionDenied, Severity::Problem,
             LoadText(lang, TextId::FindingNoAccess).arg(check.path, access.owner, access.group, access.mode),
-            LoadText(lang, TextId::RemedyAskForAccess))};
+            LoadText(lang, check.usb ? TextId::RemedyAskForAccess : TextId::RemedyAskForAccessOnly))};
     if (access.groupInDatabase)
         return {Finding(
             Kind::PermissionDenied, Severity::Problem,
             LoadText(lang, TextId::FindingGroupNotInSession).arg(check.path, access.group, access.mode),
             LoadText(lang, TextId::RemedyLogInAgain).arg(access.group))};
-    return {Finding(Kind::PermissionDenied, Severity::Problem,
-                    LoadText(lang, TextId::FindingNotInGroup).arg(check.path, access.group, access.mode),
-                    LoadText(lang, TextId::RemedyJoinGroup).arg(access.group))};
+    return {Finding(
+        Kind::PermissionDenied, Severity::Problem,
+        LoadText(lang, TextId::FindingNotInGroup).arg(check.path, access.group, access.mode),
+        LoadText(lang, check.usb ? TextId::RemedyJoinGroup : TextId::RemedyJoinGroupOnly).arg(access.group))};
 }
 
 QString CommandOf(const DeviceHolder &holder)
@@ -104,8 +111,12 @@ DeviceCheck CheckSerialDevice(const QString &path, const SystemPaths &paths)
     if (check.access.exists && check.access.characterDevice)
         check.holders = FindDeviceHolders(path, paths);
     check.grabbers = FindSerialGrabbers(paths);
-    if (!check.access.exists)
+    if (!check.access.exists) {
         check.devices = ListSerialDevices(paths);
+    } else if (check.access.characterDevice) {
+        for (const SerialDeviceInfo &device : ListSerialDevices(paths))
+            check.usb = check.usb || (device.path == path && device.vendorId.has_value());
+    }
     return check;
 }
 

@@ -15,7 +15,8 @@ struct DeviceCheck {
     DeviceAccess access;
     QList<DeviceHolder> holders;
     SerialGrabbers grabbers;
-    QList<SerialDeviceInfo> devices; // the serial devices the system knows
+    QList<SerialDeviceInfo> devices; // the serial devices the system knows (for a missing path)
+    bool usb = false;                // the device is a USB one (the system knows its USB ids)
 };
 
 DeviceCheck CheckSerialDevice(const QString &path, const SystemPaths &paths);

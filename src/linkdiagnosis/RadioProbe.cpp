@@ -61,6 +61,32 @@ RadioProbeResult::Outcome OutcomeOf(const Exchange &exchange)
     return RadioProbeResult::Outcome::Garbage;
 }
 
+// What became of the read that followed a reply to the handshake.
+RadioProbeResult::Outcome OutcomeAfterHandshake(const RadioLine &line, const CloneFrame &read,
+                                                const Exchange &exchange, MemoryImage &scratch,
+                                                RadioProbeResult &result)
+{
+    using Outcome = RadioProbeResult::Outcome;
+    if (line.isBroken() || !line.isOpen()) {
+        result.goneError = line.brokenMessage();
+        return Outcome::GoneAfterHandshake;
+    }
+    switch (ClassifyLineAnswer(exchange.sent, exchange.answer.received)) {
+    case LineAnswer::Nothing: return Outcome::SilentAfterHandshake;
+    case LineAnswer::EchoOnly: return Outcome::EchoOnly;
+    case LineAnswer::OtherBytes: break;
+    }
+    // The answer proper, after the echo of the frame where the cable echoes.
+    const QByteArray &received = exchange.answer.received;
+    result.received = received.startsWith(exchange.sent) ? received.mid(exchange.sent.size()) : received;
+    if (!exchange.answer.complete)
+        return Outcome::ShortAfterHandshake;
+    if (ApplyCloneAnswer(CloneRead, 1, received.right(read.expectedLength), scratch))
+        return Outcome::Radio;
+    result.received = received.right(read.expectedLength);
+    return Outcome::WrongAfterHandshake;
+}
+
 } // namespace
 
 RadioProbeResult ProbeRadio(const QString &devicePath, const QByteArray &handshake, int languageIndex)
@@ -77,23 +103,32 @@ RadioProbeResult ProbeRadio(const QString &devicePath, const QByteArray &handsha
     const Exchange first = SendAndWait(line, *hello);
     result.received = first.answer.received;
     result.outcome = OutcomeOf(first);
+    result.expected = hello->expectedLength;
     if (result.outcome == RadioProbeResult::Outcome::Garbage && first.answer.complete) {
         // A reply of the right length; a radio also answers a read with 0x06 and its data.
         const QByteArray reply = first.answer.received.right(hello->expectedLength);
         const auto read = BuildCloneFrame(CloneRead, 1, scratch, handshake);
         const Exchange second = SendAndWait(line, *read);
         result.received = second.answer.received;
-        if (second.answer.complete
-            && ApplyCloneAnswer(CloneRead, 1, second.answer.received.right(read->expectedLength), scratch)) {
-            result.outcome = RadioProbeResult::Outcome::Radio;
+        result.expected = read->expectedLength;
+        result.outcome = OutcomeAfterHandshake(line, *read, second, scratch, result);
+        if (result.outcome == RadioProbeResult::Outcome::Radio)
             result.band = BandFromHandshakeReply(reply);
-        }
     }
-    if (line.send(QByteArray(CloneEndWord)))
+    if (line.isOpen() && line.send(QByteArray(CloneEndWord)))
         Drain(EndFrameDrainMs);
     line.close();
     return result;
 }
+
+namespace {
+// "0x15", as the clone's messages write a byte.
+QString FirstByteText(const QByteArray &bytes)
+{
+    const int byte = bytes.isEmpty() ? 0 : static_cast<quint8>(bytes.at(0));
+    return QStringLiteral("0x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+} // namespace
 
 QList<LinkFinding> ProbeFindings(const QString &devicePath, const RadioProbeResult &result, int lang)
 {
@@ -117,6 +152,24 @@ QList<LinkFinding> ProbeFindings(const QString &devicePath, const RadioProbeResu
                             {}}};
     case Outcome::Silent: return {DiagnoseLineAnswer(devicePath, LineAnswer::Nothing, 0, lang)};
     case Outcome::EchoOnly: return {DiagnoseLineAnswer(devicePath, LineAnswer::EchoOnly, 0, lang)};
+    case Outcome::SilentAfterHandshake: return {DiagnoseLineAnswer(devicePath, LineAnswer::Nothing, 1, lang)};
+    case Outcome::ShortAfterHandshake:
+        return {LinkFinding{LinkFinding::Kind::RadioSilent, LinkFinding::Severity::Problem,
+                            LoadText(lang, TextId::FindingShortAfterHandshake)
+                                .arg(devicePath)
+                                .arg(result.received.size())
+                                .arg(result.expected),
+                            LoadText(lang, TextId::RemedyRadioSilent)}};
+    case Outcome::WrongAfterHandshake:
+        return {LinkFinding{LinkFinding::Kind::Garbage, LinkFinding::Severity::Problem,
+                            LoadText(lang, TextId::FindingWrongAfterHandshake)
+                                .arg(devicePath, FirstByteText(result.received)),
+                            LoadText(lang, TextId::RemedyWrongAfterHandshake)}};
+    case Outcome::GoneAfterHandshake:
+        return {
+            LinkFinding{LinkFinding::Kind::DeviceMissing, LinkFinding::Severity::Problem,
+                        LoadText(lang, TextId::FindingGoneAfterHandshake).arg(devicePath, result.goneError),
+                        LoadText(lang, TextId::RemedyGoneAfterHandshake)}};
     case Outcome::Garbage: break;
     }
     return {DiagnoseLineAnswer(devicePath, LineAnswer::OtherBytes, 0, lang)};

@@ -12,6 +12,10 @@ LinkFinding DiagnoseLineAnswer(const QString &devicePath, LineAnswer answer, int
     };
     switch (answer) {
     case LineAnswer::Nothing:
+        if (answeredFrames == 1)
+            return problem(Kind::RadioSilent,
+                           LoadText(lang, TextId::FindingSilentAfterOneAnswer).arg(devicePath),
+                           TextId::RemedyRadioSilent);
         if (answeredFrames > 0)
             return problem(
                 Kind::RadioSilent,

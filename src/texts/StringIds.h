@@ -456,4 +456,14 @@ inline constexpr int FleetLogNotWritten = 1963;
 inline constexpr int OpenLogFolderCommand = 1964;
 inline constexpr int LogFolderNotOpened = 1965;
 inline constexpr int FleetHelp = 1966;
+inline constexpr int FindingSilentAfterOneAnswer = 1829;
+inline constexpr int RemedyAskForAccessOnly = 1830;
+inline constexpr int RemedyJoinGroupOnly = 1831;
+inline constexpr int RemedyGiveExistingPort = 1832;
+inline constexpr int RemedyGiveCablePort = 1833;
+inline constexpr int FindingShortAfterHandshake = 1834;
+inline constexpr int FindingWrongAfterHandshake = 1835;
+inline constexpr int RemedyWrongAfterHandshake = 1836;
+inline constexpr int FindingGoneAfterHandshake = 1837;
+inline constexpr int RemedyGoneAfterHandshake = 1838;
 } // namespace TextId

@@ -395,6 +395,22 @@ constexpr StringRow kRows[] = {
      u"The raster follows that cell: in Rx Freq the nearer of 5 and 6.25 kHz, in Tx Freq the raster of "
      u"its channel's receive frequency, in any other column none."},
     {1828, u"1 channel imported."},
+    {1829, u"The radio answered 1 frame on %1, then fell silent."},
+    {1830, u"Ask the administrator for read and write access."},
+    {1831, u"Run: sudo usermod -aG %1 $USER, then log out and in again."},
+    {1832, u"Serial devices found: %1. Plug the cable in, or give one of them with --port."},
+    {1833, u"Give the cable's device with --port, for example --port /dev/ttyUSB0."},
+    {1834,
+     u"The radio answered the handshake on %1, then only %2 of the %3 bytes of its answer to the read of the "
+     u"first channels came: a loose plug, or a radio that is switching off."},
+    {1835,
+     u"The radio answered the handshake on %1, then answered the read of the first channels with %2 where "
+     u"0x06 was expected: another model, or a radio that left its programming state."},
+    {1836,
+     u"Switch the radio off and on again in its programming position, check that it is a ZQ-P3, and try "
+     u"again."},
+    {1837, u"The radio answered the handshake on %1, then the device went away (%2): the cable was pulled."},
+    {1838, u"Plug the cable in again, push it fully into the radio's jack, and try again."},
     // Ours: the channel grid's block editing (1840 ... 1889).
     {1840, u"Cu&t"},
     {1841, u"&Copy"},
@@ -851,6 +867,20 @@ constexpr StringRow kRows[] = {
      u"步进 %1 kHz 不在信道编辑器当前单元格的频率栅格上，已改为 %2 kHz。栅格取决于该单元格：在接收频率列取 "
      u"5 kHz 和 6.25 kHz 中较近的一个，在发射频率列取该信道接收频率的栅格，在其他列不调整。"},
     {2828, u"已导入 1 个信道。"},
+    {2829, u"对讲机在 %1 上应答了 1 帧，之后没有响应。"},
+    {2830, u"请向管理员申请读写权限。"},
+    {2831, u"请运行：sudo usermod -aG %1 $USER，然后注销并重新登录。"},
+    {2832, u"找到的串口设备：%1。请插上编程线，或用 --port 指定其中之一。"},
+    {2833, u"请用 --port 指定编程线的设备，例如 --port /dev/ttyUSB0。"},
+    {2834,
+     u"对讲机在 %1 上应答了握手，之后对读取前几个信道的应答只收到 %3 字节中的 %2 "
+     u"字节：插头松动，或对讲机正在关机。"},
+    {2835,
+     u"对讲机在 %1 上应答了握手，之后对读取前几个信道的应答为 %2，应为 "
+     u"0x06：可能是其他机型，或对讲机已退出编程状态。"},
+    {2836, u"请在编程位置关闭并重新打开对讲机，确认它是 ZQ-P3，然后重试。"},
+    {2837, u"对讲机在 %1 上应答了握手，之后设备消失了（%2）：编程线被拔出。"},
+    {2838, u"请重新插上编程线，把插头完全插入对讲机的插孔，然后重试。"},
     // Ours: the channel grid's block editing, Chinese rows.
     {2840, u"剪切(&T)"},
     {2841, u"复制(&C)"},

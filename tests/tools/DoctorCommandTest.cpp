@@ -80,10 +80,21 @@ TEST(DoctorCommand, ProbesTheLineAndExitsZeroOnlyWhenTheRadioAnswered)
         {"--band-low 34451 --band-high 45692", 1,
          "problem: A device answered the handshake and a read on %1, but the band it reported, "
          "3445.1\u20134569.2 MHz, is not one a radio of this kind has"},
+        // A radio that answered the handshake, then failed as read says.
+        {"--fault silence@1", 1,
+         "problem: The radio answered 1 frame on %1, then fell silent. What to do: Check that the cable"},
+        {"--fault short@1", 1,
+         "problem: The radio answered the handshake on %1, then only 7 of the 15 bytes of its answer to the "
+         "read of the first channels came"},
+        {"--fault wrong-ack@1", 1,
+         "problem: The radio answered the handshake on %1, then answered the read of the first channels with "
+         "0x15 where 0x06 was expected"},
+        {"--fault close@1", 1,
+         "problem: The radio answered the handshake on %1, then the device went away ("},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.simArg ? c.simArg : "radio");
-        RadioSim radio(c.simArg ? QString::fromLatin1(c.simArg).split(' ') : QStringList{});
+        RadioSim radio(c.simArg ? QString::fromLatin1(c.simArg).split(QLatin1Char(' ')) : QStringList{});
         ASSERT_TRUE(radio.start()) << radio.log().toStdString();
         const CliRun run = RunCli({QStringLiteral("doctor"), QStringLiteral("--port"), radio.devicePath()});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
@@ -96,6 +107,56 @@ TEST(DoctorCommand, ProbesTheLineAndExitsZeroOnlyWhenTheRadioAnswered)
         EXPECT_TRUE(lines.back().startsWith(QString::fromUtf8(c.lastLine).arg(radio.devicePath())))
             << lines.back().toStdString();
     }
+}
+
+// Only advice that can work: a device no group may use needs the
+// administrator (no group to join), and a device that is not on USB is not
+// one the package's udev rule covers.
+TEST(DoctorCommand, ADeviceOnlyRootMayUseGetsOnlyTheAdviceThatCanWork)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the device to root alone and drop to another user";
+    QProcess check;
+    check.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("true")});
+    if (!check.waitForFinished(10000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+        GTEST_SKIP() << "setpriv cannot drop to user 65534 here";
+
+    PseudoTerminal line;
+    std::string error;
+    ASSERT_TRUE(line.open(error, PseudoTerminal::DeviceSide::Kept)) << error;
+    const QString path = QString::fromStdString(line.devicePath());
+    ASSERT_EQ(::chown(line.devicePath().c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(line.devicePath().c_str(), 0600), 0);
+
+    QProcess doctor;
+    doctor.start(QStringLiteral("setpriv"),
+                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                  QStringLiteral("--clear-groups"), QStringLiteral(ZQP3_CLI_PATH), QStringLiteral("doctor"),
+                  QStringLiteral("--port"), path});
+    ASSERT_TRUE(doctor.waitForFinished(60000));
+    const QString out = QString::fromUtf8(doctor.readAllStandardOutput());
+    EXPECT_EQ(doctor.exitCode(), 1) << out.toStdString();
+    EXPECT_EQ(
+        Line(out, QStringLiteral("problem: ")),
+        QStringLiteral("problem: You may not open %1 (owner root, group root, mode 0600). What to do: Ask "
+                       "the administrator for read and write access.")
+            .arg(path))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("dialout"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("udev"))) << out.toStdString();
+}
+
+// The command-line tool names its own option, not the window's menu.
+TEST(DoctorCommand, AMissingDeviceIsAnsweredWithPortNotAMenu)
+{
+    const CliRun run =
+        RunCli({QStringLiteral("doctor"), QStringLiteral("--port"), QStringLiteral("ttyZQP3-not-here")});
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Setup"))) << run.out.toStdString();
+    EXPECT_TRUE(!run.out.contains(QStringLiteral("Serial devices found"))
+                || run.out.contains(QStringLiteral("or give one of them with --port.")))
+        << run.out.toStdString();
 }
 
 TEST(DoctorCommand, ADeviceHeldByAnotherProgramNamesIt)
@@ -150,8 +211,7 @@ TEST(DoctorCommand, ADeviceOfAGroupTheUserIsNotInNamesTheGroupAndTheFix)
               QStringLiteral(
                   "problem: You may not open %1: it belongs to group dialout (mode 0660) and you are not in "
                   "group dialout. What to do: Run: sudo usermod -aG dialout $USER, then log out and in "
-                  "again; or install the package's udev rule, which gives the logged-in user access to USB "
-                  "serial cables.")
+                  "again.") // a pseudo-terminal is no USB cable: the udev rule would not help
                   .arg(path))
         << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("ok: You may read and write")));

@@ -26,9 +26,11 @@ const char *const Usage = "usage: zqp3-cli doctor --port DEVICE\n"
                           "    handshake and the read of the first channels are sent, then \"DONE\";\n"
                           "    what comes back is a radio, nothing (silent), only the echo of what\n"
                           "    was sent (a cable without the radio), or other bytes (another device\n"
-                          "    or speed). A radio whose answer names a band no radio of this kind\n"
-                          "    has (its answer is garbled, or it is another device) is a problem.\n"
-                          "    Nothing is written to the radio's memory.\n"
+                          "    or speed); after an answer to the handshake, what became of the read\n"
+                          "    (no answer, a short or a wrong one, the device gone). A radio whose\n"
+                          "    answer names a band no radio of this kind has (its answer is garbled,\n"
+                          "    or it is another device) is a problem. Nothing is written to the\n"
+                          "    radio's memory.\n"
                           "A name that does not start with /, ./ or ../ is under /dev.\n"
                           "Exit status: 0 the radio answered, 1 it did not (or a usage error).\n";
 
@@ -91,9 +93,13 @@ int DoctorCommand(const QStringList &args)
         CliErr() << "zqp3-cli doctor: " << handshake.warning << Qt::endl;
     const RadioProbeResult probe = ProbeRadio(path, handshake.letters, 0);
     if (probe.outcome == RadioProbeResult::Outcome::CannotOpen) {
+        // The port's general hint about group dialout is left out: the checks
+        // above give the advice that fits this device.
+        QString openError = probe.openError;
+        openError.remove(LoadText(0, TextId::LinkPermissionHint));
         findings << LinkFinding{LinkFinding::Kind::CannotOpen,
                                 LinkFinding::Severity::Problem,
-                                LoadText(0, TextId::FindingCannotOpen).arg(path, probe.openError),
+                                LoadText(0, TextId::FindingCannotOpen).arg(path, openError),
                                 {}};
         // The checks above found no reason: say what an open failure then means.
         if (!HasProblem(DeviceFindings(check, 0))) {

@@ -3,6 +3,8 @@
 // where args are the words after the command's name.
 #include "CliSupport.h"
 
+#include "linkdiagnosis/LinkFinding.h"
+
 #include <QCoreApplication>
 
 #include <cstring>
@@ -64,6 +66,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     // The program's data folder (the programming log) is the one the window uses.
     QCoreApplication::setApplicationName(QStringLiteral("ZQ-P3"));
+    SetRemedyAudience(RemedyAudience::CommandLine); // "--port", not the window's menus
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return UsageError(QString(), QStringLiteral("a command is needed"), toolUsage());
