@@ -204,7 +204,7 @@ QStringList frmFleet::checkedDevices() const
 
 void frmFleet::CmdStart_Click()
 {
-    const QStringList devices = checkedDevices();
+    const QStringList devices = DistinctDevices(checkedDevices());
     if (devices.isEmpty() || isRunning())
         return;
     grdRadios->clearContents();
