@@ -46,8 +46,8 @@ QString FleetResultDetails(FleetWrite &fleet, int index, int languageIndex)
 {
     const FleetRadio &radio = fleet.radios()[index];
     const RadioWriteResult &result = radio.result;
-    if (radio.state != FleetRadio::State::Failed && radio.state != FleetRadio::State::Stopped)
-        return {};
+    if (radio.state != FleetRadio::State::Failed)
+        return {}; // the result line says all there is
     QStringList parts;
     if (!result.message.isEmpty())
         parts << result.message;
@@ -59,7 +59,7 @@ QString FleetResultDetails(FleetWrite &fleet, int index, int languageIndex)
                      .arg(channels.join(QStringLiteral(", ")));
     }
     // The line itself failed (not the band, not the bytes read back): why.
-    if (radio.state == FleetRadio::State::Failed && (!result.written || result.differences.isEmpty())) {
+    if (!result.written || result.differences.isEmpty()) {
         const QList<LinkFinding> findings =
             DiagnoseCloneFailure(fleet.sessionOf(index), result.failure, SystemPaths::Real(), languageIndex);
         if (!findings.isEmpty())

@@ -13,7 +13,7 @@ QString FleetStateText(FleetRadio::State state, int languageIndex);
 // One line on what came of the radio; empty while it is being written.
 QString FleetResultLine(const FleetRadio &radio, int languageIndex);
 
-// All that is known about a radio that ended: the whole message of its
+// All that is known about a radio that failed: the whole message of its
 // session, the channels outside its band that kept it from being written,
-// and for a failed line the likely cause and what to do.
+// and for a failed line the likely cause and what to do. Empty otherwise.
 QString FleetResultDetails(FleetWrite &fleet, int index, int languageIndex);

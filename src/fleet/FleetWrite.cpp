@@ -162,6 +162,20 @@ QString FleetSummaryLine(const FleetRadio &radio)
     return radio.device + QStringLiteral(": ") + FleetResultText(radio);
 }
 
+QStringList DistinctDevices(const QStringList &devices)
+{
+    QStringList distinct;
+    QStringList resolved;
+    for (const QString &device : devices) {
+        const QString target = ResolvedDevicePath(device);
+        if (resolved.contains(target))
+            continue;
+        resolved << target;
+        distinct << device;
+    }
+    return distinct;
+}
+
 void RunFleetWrite(FleetWrite &fleet, const QStringList &devices)
 {
     QEventLoop loop;

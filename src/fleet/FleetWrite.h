@@ -82,5 +82,10 @@ private:
 QString FleetResultText(const FleetRadio &radio);
 QString FleetSummaryLine(const FleetRadio &radio);
 
+// The devices with each one once, however it was named (a by-id link and the
+// /dev/ttyUSB0 it leads to are one device): two sessions on one line would
+// garble each other. The first name given stays.
+QStringList DistinctDevices(const QStringList &devices);
+
 // Runs the fleet to its end in an event loop of its own.
 void RunFleetWrite(FleetWrite &fleet, const QStringList &devices);

@@ -25,8 +25,8 @@
 
 namespace {
 constexpr int WidthTwips = 10800;
-constexpr int DevicesHeightTwips = 1500;
-constexpr int RadiosHeightTwips = 2600;
+constexpr int DevicesHeightTwips = 1200;
+constexpr int RadiosHeightTwips = 3000;
 enum Column { DeviceColumn, ProgressColumn, StateColumn, ResultColumn, ColumnCount };
 } // namespace
 
@@ -204,7 +204,7 @@ QStringList frmFleet::checkedDevices() const
 
 void frmFleet::CmdStart_Click()
 {
-    const QStringList devices = checkedDevices();
+    const QStringList devices = DistinctDevices(checkedDevices());
     if (devices.isEmpty() || isRunning())
         return;
     grdRadios->clearContents();

@@ -186,6 +186,8 @@ TEST_F(FleetWindow, TwoOfThreeAreWrittenAndRetryFailedWritesTheThirdOnceItAnswer
         EXPECT_FALSE(Control<QPushButton>(dialog, "CmdStart")->isEnabled()); // nothing checked yet
         for (const QString &path : paths)
             AddByHand(dialog, path);
+        // The first radio again, by the device its link leads to: written once.
+        AddByHand(dialog, radios[0]->devicePath());
         // Below the devices the system knows, checked.
         QListWidget *list = Control<QListWidget>(dialog, "lstDevices");
         QStringList checked;
@@ -193,8 +195,7 @@ TEST_F(FleetWindow, TwoOfThreeAreWrittenAndRetryFailedWritesTheThirdOnceItAnswer
             if (list->item(row)->checkState() == Qt::Checked)
                 checked << list->item(row)->text();
         }
-        EXPECT_EQ(checked, paths);
-        EXPECT_EQ(list->item(list->count() - 1)->text(), paths[2]);
+        EXPECT_EQ(checked, paths + QStringList{radios[0]->devicePath()});
         ClickButton(dialog, "CmdStart");
         EXPECT_TRUE(Control<QPushButton>(dialog, "CmdStop")->isEnabled());
         EXPECT_FALSE(Control<QPushButton>(dialog, "CmdRetry")->isEnabled());

@@ -56,6 +56,8 @@ const CaptionRow kCaptions[] = {
     {"miSetup", "miTestMode", 1023},
     {"miClone", "miRead", 1021},
     {"miClone", "miWrite", 1022},
+    {"miClone", "miFleetWrite", 1940},
+    {"miClone", "miOpenLogFolder", 1964},
     {"miSetup", "miCommunicationPort", 1028},
     {"miSetup", "miLanguage", 1029},
     {"miSetup", "miPortDevices", 1600},

@@ -191,6 +191,11 @@ TEST_F(MonkeyTest, RandomEventsLeaveTheProgramWorking)
 {
     MDIForm1 &window = Start();
     Bar().SetEnabled(QStringLiteral("miFile"), QStringLiteral("miExit"), false);
+    // Opening the log's folder starts a file manager; and Write to Several
+    // Radios lists none of this computer's serial devices, so the monkey can
+    // only write to paths it types.
+    Bar().SetEnabled(QStringLiteral("miClone"), QStringLiteral("miOpenLogFolder"), false);
+    window.SetSerialDeviceSource([] { return QList<SerialDeviceInfo>{}; });
     // The hidden Test Mode entry is shown as the user shows it.
     QTest::mouseClick(window.MSBar(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(5, 5));
     ASSERT_TRUE(Bar().IsVisible(QStringLiteral("miSetup"), QStringLiteral("miTestMode")));
