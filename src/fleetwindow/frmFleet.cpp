@@ -39,7 +39,7 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     setObjectName(QStringLiteral("frmFleet"));
     const bool verify =
         OpenSettings()->value(QString::fromLatin1(frmClone::VerifySettingName), true).toBool();
-    DocumentFleet document = DocumentFleetOptions(state_, verify);
+    const DocumentFleet document = DocumentFleetOptions(state_, verify);
     handshakeWarning_ = document.handshakeWarning;
     if (!handshakeWarning_.isEmpty())
         qWarning("%s", qPrintable(handshakeWarning_));
