@@ -20,16 +20,26 @@ RadioWriteJob::RadioWriteJob(const MemoryImage &image, const GridTexts &grid,
 
 RadioWriteJob::~RadioWriteJob() = default;
 
+void RadioWriteJob::retireRun()
+{
+    if (!run_)
+        return;
+    run_->disconnect(this);
+    run_->deleteLater();
+    run_ = nullptr;
+}
+
 void RadioWriteJob::start()
 {
     result_ = {};
     running_ = true;
     verifySession_.reset();
-    run_ = std::make_unique<CloneRun>(writeSession_, options_.retries);
-    connect(run_.get(), &CloneRun::progress, this,
+    retireRun();
+    run_ = new CloneRun(writeSession_, options_.retries, this);
+    connect(run_, &CloneRun::progress, this,
             [this](int percent) { emit progress(Phase::Write, percent); });
-    connect(run_.get(), &CloneRun::notice, this, &RadioWriteJob::notice);
-    connect(run_.get(), &CloneRun::finished, this, &RadioWriteJob::onWriteFinished);
+    connect(run_, &CloneRun::notice, this, &RadioWriteJob::notice);
+    connect(run_, &CloneRun::finished, this, &RadioWriteJob::onWriteFinished);
     run_->start();
 }
 
@@ -63,17 +73,17 @@ void RadioWriteJob::onWriteFinished()
     }
     // Bytes the read does not bring back keep what was written, so only the
     // bytes read can differ.
-    run_.release()->deleteLater(); // it is still telling that it finished
+    retireRun(); // it is still telling that it finished
     readBack_ = writeSession_.workImage();
     verifySession_ = std::make_unique<CloneSession>(CloneRead, readBack_, nullptr);
     verifySession_->setDevicePath(options_.devicePath);
     verifySession_->setHandshake(writeSession_.handshake());
     verifySession_->setLanguageIndex(options_.languageIndex);
-    run_ = std::make_unique<CloneRun>(*verifySession_, options_.retries);
-    connect(run_.get(), &CloneRun::progress, this,
+    run_ = new CloneRun(*verifySession_, options_.retries, this);
+    connect(run_, &CloneRun::progress, this,
             [this](int percent) { emit progress(Phase::Verify, percent); });
-    connect(run_.get(), &CloneRun::notice, this, &RadioWriteJob::notice);
-    connect(run_.get(), &CloneRun::finished, this, &RadioWriteJob::onVerifyFinished);
+    connect(run_, &CloneRun::notice, this, &RadioWriteJob::notice);
+    connect(run_, &CloneRun::finished, this, &RadioWriteJob::onVerifyFinished);
     run_->start();
 }
 
@@ -106,8 +116,6 @@ void RadioWriteJob::onVerifyFinished()
 void RadioWriteJob::finish()
 {
     running_ = false;
-    if (run_)
-        run_.release()->deleteLater();
     emit finished();
 }
 

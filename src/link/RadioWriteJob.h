@@ -65,13 +65,14 @@ private:
     void onWriteFinished();
     void onVerifyFinished();
     void finish();
+    void retireRun();
 
     RadioWriteOptions options_;
     MemoryImage image_;
     MemoryImage readBack_;
     CloneSession writeSession_;
     std::unique_ptr<CloneSession> verifySession_;
-    std::unique_ptr<CloneRun> run_;
+    CloneRun *run_ = nullptr; // a child: deleted with the job at the latest
     RadioWriteResult result_;
     bool running_ = false;
 };
