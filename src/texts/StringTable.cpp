@@ -378,6 +378,16 @@ constexpr StringRow kRows[] = {
      u"again."},
     {1837, u"The radio answered the handshake on %1, then the device went away (%2): the cable was pulled."},
     {1838, u"Plug the cable in again, push it fully into the radio's jack, and try again."},
+    {1840, u"The value could not be read from the radio: %1."},
+    {1841, u"The value %2 could not be sent to the radio: %1."},
+    {1842, u"The value %2 could not be saved in the radio: %1."},
+    {1843, u"The radio could not be taken out of its test state: %1."},
+    {1844, u"no answer within 500 ms"},
+    {1845, u"its answer stopped short"},
+    {1846, u"the port failed (%1)"},
+    {1847,
+     u"The radio may still run the unsaved value %1 until it is switched off and on again; its stored value "
+     u"is unchanged unless the save went through."},
 
     // Chinese menu captions
     {2001, u"文件(&F)"},
@@ -709,6 +719,14 @@ constexpr StringRow kRows[] = {
     {2836, u"请在编程位置关闭并重新打开对讲机，确认它是 ZQ-P3，然后重试。"},
     {2837, u"对讲机在 %1 上应答了握手，之后设备消失了（%2）：编程线被拔出。"},
     {2838, u"请重新插上编程线，把插头完全插入对讲机的插孔，然后重试。"},
+    {2840, u"无法从对讲机读取数值：%1。"},
+    {2841, u"无法把数值 %2 发送给对讲机：%1。"},
+    {2842, u"无法把数值 %2 保存到对讲机：%1。"},
+    {2843, u"无法使对讲机退出测试状态：%1。"},
+    {2844, u"500 毫秒内没有应答"},
+    {2845, u"应答不完整"},
+    {2846, u"端口出错（%1）"},
+    {2847, u"对讲机可能仍以未保存的数值 %1 工作，直到关机再开机；除非保存已完成，其存储的数值没有改变。"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},
