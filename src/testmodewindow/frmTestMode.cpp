@@ -1,4 +1,5 @@
 #include "linkdiagnosis/PortDiagnosis.h"
+#include "linkdiagnosis/SessionDiagnosis.h"
 #include "testmodewindow/frmTestMode.h"
 
 #include "link/HandshakeSetting.h"
@@ -6,6 +7,7 @@
 #include "testmode/TuningFrames.h"
 #include "testmodewindow/UpDownControl.h"
 #include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -354,15 +356,18 @@ void frmTestMode::CmdDev_Click(int index)
 {
     const bool idle = session_.TestState() == TuningSession::Idle;
     if (index == 0) {
-        if (idle)
+        if (idle) {
+            action_ = Action::Run;
+            answeredFrames_ = 0;
             session_.Run();
-        else
-            session_.Save(); // does nothing until a value has been read
+        } else if (session_.Save()) { // does nothing until a value has been read
+            action_ = Action::Save;
+        }
     } else {
         if (idle)
             done(QDialog::Rejected);
-        else
-            session_.Cancel();
+        else if (session_.Cancel())
+            action_ = Action::Cancel;
     }
 }
 
@@ -372,6 +377,8 @@ void frmTestMode::SldDev_Change(int value)
 {
     TxtDev->setText(QString::number(value));
     UdDev->setValue(value);
+    if (adjusting_)
+        action_ = Action::Adjust;
     session_.SetValue(value);
 }
 
@@ -414,6 +421,8 @@ void frmTestMode::keyPressEvent(QKeyEvent *event)
 
 void frmTestMode::OnValueRead(int value)
 {
+    valueLive_ = true;
+    answeredFrames_ = 2; // the handshake and the read
     SldDev->setValue(value);
     TxtDev->setText(QString::number(SldDev->value()));
     UdDev->setValue(SldDev->value());
@@ -421,7 +430,11 @@ void frmTestMode::OnValueRead(int value)
 
 void frmTestMode::ShowAdjusting()
 {
+    if (adjusting_ && action_ == Action::Adjust)
+        ++answeredFrames_;
     adjusting_ = true;
+    if (closeWhenIdle_ && session_.Cancel()) // the close box came during the read
+        action_ = Action::Cancel;
     CmdDev[0]->setText(state_.LoadText(TextId::Ok));
     CmdDev[1]->setText(state_.LoadText(TextId::Cancel));
     TreeTest->setEnabled(false);
@@ -432,26 +445,88 @@ void frmTestMode::ShowAdjusting()
 void frmTestMode::ShowIdle()
 {
     adjusting_ = false;
+    valueLive_ = false;
     CmdDev[0]->setText(state_.LoadText(TextId::Run));
     CmdDev[1]->setText(state_.LoadText(TextId::CloseWindow));
     TreeTest->setEnabled(true);
     fraDev1->setEnabled(true);
     fraDev2->setEnabled(true);
+    if (closeWhenIdle_)
+        done(QDialog::Rejected);
 }
 
 void frmTestMode::OnFailed(TuningSession::Failure reason, const QString &message)
 {
-    // Silence and short answers return to idle without a word; only a port
-    // that cannot be opened is reported, with the system's text.
-    if (reason != TuningSession::Failure::OpenError)
+    if (reason == TuningSession::Failure::OpenError) {
+        // The port's own text, then what the system tells about why.
+        const QString why = FindingsText(
+            DiagnoseOpenFailure(session_.devicePath(), SystemPaths::Real(), state_.LanguageIndex),
+            state_.LanguageIndex);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ZQ-P3"),
+                        why.isEmpty() ? message : message + QStringLiteral("\n\n") + why, QMessageBox::Ok,
+                        this);
+        box.exec();
         return;
-    // Then what the system tells about why.
-    const QString why =
-        FindingsText(DiagnoseOpenFailure(session_.devicePath(), SystemPaths::Real(), state_.LanguageIndex),
-                     state_.LanguageIndex);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ZQ-P3"),
-                    why.isEmpty() ? message : message + QStringLiteral("\n\n") + why, QMessageBox::Ok, this);
-    box.exec();
+    }
+    // Shown without waiting for it, so that the session reaches idle first;
+    // over the main window when this one is closing.
+    QWidget *parent = closeWhenIdle_ && parentWidget() ? parentWidget() : this;
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("ZQ-P3"), FailureText(reason, message),
+                                QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("TuningFailed"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QString frmTestMode::FailureText(TuningSession::Failure reason, const QString &message) const
+{
+    const int lang = state_.LanguageIndex;
+    QString why;
+    QList<LinkFinding> findings;
+    switch (reason) {
+    case TuningSession::Failure::PortError:
+        why = LoadText(lang, TextId::TuningPortFailed).arg(message);
+        findings = DiagnoseDeviceTrouble(session_.devicePath(), SystemPaths::Real(), lang);
+        break;
+    case TuningSession::Failure::IncompleteAnswer:
+        why = LoadText(lang, TextId::TuningShortAnswer);
+        findings = {DiagnoseLineAnswer(session_.devicePath(), LineAnswer::Nothing, answeredFrames_, lang)};
+        break;
+    case TuningSession::Failure::NoAnswer:
+    case TuningSession::Failure::OpenError:
+        why = LoadText(lang, TextId::TuningNoAnswer);
+        findings = {DiagnoseLineAnswer(session_.devicePath(), LineAnswer::Nothing, answeredFrames_, lang)};
+        break;
+    }
+    const QString value = QString::number(session_.lastSentValue());
+    QString text;
+    switch (valueLive_ ? action_ : Action::Run) {
+    case Action::Run: text = LoadText(lang, TextId::TuningReadFailed).arg(why); break;
+    case Action::Adjust: text = LoadText(lang, TextId::TuningAdjustFailed).arg(why, value); break;
+    case Action::Save:
+        text = LoadText(lang, TextId::TuningSaveFailed).arg(why, QString::number(session_.value()));
+        break;
+    case Action::Cancel: text = LoadText(lang, TextId::TuningLeaveFailed).arg(why); break;
+    }
+    const QString causes = FindingsText(findings, lang);
+    if (!causes.isEmpty())
+        text += QStringLiteral("\n\n") + causes;
+    if (valueLive_)
+        text += QStringLiteral("\n\n") + LoadText(lang, TextId::TuningValueStillLive).arg(value);
+    return text;
+}
+
+void frmTestMode::reject()
+{
+    if (session_.TestState() == TuningSession::Idle) {
+        QDialog::reject();
+        return;
+    }
+    closeWhenIdle_ = true;
+    // During the read or a save or cancel sequence it ends by itself; the
+    // read then goes on to a cancel (ShowAdjusting).
+    if (session_.Cancel())
+        action_ = Action::Cancel;
 }
 
 void frmTestMode::done(int result)

@@ -35,6 +35,9 @@ public:
     void RefreshTestFace();
 
     void done(int result) override; // closes the port; sends nothing
+    // The close box and Alt+F4: while a value is live, first what Cancel does
+    // (leave and end frames), then the window closes.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +57,7 @@ private:
     void ShowAdjusting();
     void OnValueRead(int value);
     void OnFailed(TuningSession::Failure reason, const QString &message);
+    QString FailureText(TuningSession::Failure reason, const QString &message) const;
     bool splitterMouse(QEvent *event);
     int twips(int twips) const; // to pixels
 
@@ -61,6 +65,12 @@ private:
     TuningSession session_;
     bool splitterDragging_ = false;
     bool adjusting_ = false;
+    // What the last exchange the window started was for, for its failure message.
+    enum class Action { Run, Adjust, Save, Cancel };
+    Action action_ = Action::Run;
+    int answeredFrames_ = 0;     // frames the radio answered since Run
+    bool valueLive_ = false;     // a value was read: the radio is in its test state
+    bool closeWhenIdle_ = false; // the close box was used while a value was live
 
     QWidget *PicTree = nullptr;
     QTreeWidget *TreeTest = nullptr;

@@ -466,4 +466,12 @@ inline constexpr int FindingWrongAfterHandshake = 1835;
 inline constexpr int RemedyWrongAfterHandshake = 1836;
 inline constexpr int FindingGoneAfterHandshake = 1837;
 inline constexpr int RemedyGoneAfterHandshake = 1838;
+inline constexpr int TuningReadFailed = 1840;
+inline constexpr int TuningAdjustFailed = 1841;
+inline constexpr int TuningSaveFailed = 1842;
+inline constexpr int TuningLeaveFailed = 1843;
+inline constexpr int TuningNoAnswer = 1844;
+inline constexpr int TuningShortAnswer = 1845;
+inline constexpr int TuningPortFailed = 1846;
+inline constexpr int TuningValueStillLive = 1847;
 } // namespace TextId

@@ -453,19 +453,25 @@ TEST_F(TestModeWindow, APortThatCannotBeOpenedShowsTheSystemsText)
     ExpectIdle();
 }
 
-TEST_F(TestModeWindow, ASilentRadioReturnsTheWindowToIdleWithoutAMessageWithinASecond)
+TEST_F(TestModeWindow, ASilentRadioReturnsTheWindowToIdleAndSaysWhatFailedWithinASecond)
 {
     const TimingPriority priority;
     struct Case {
         const char *fault;
-        bool adjust; // the silence meets the first adjust
+        bool adjust;       // the silence meets the first adjust
+        const char *first; // the message's first line
     };
-    for (const Case &c : {Case{"silence@1", false}, Case{"silence@2", true}}) {
+    const Case cases[] = {
+        {"silence@1", false, "The value could not be read from the radio: no answer within 500 ms."},
+        {"silence@2", true, "The value 499 could not be sent to the radio: no answer within 500 ms."},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
         RadioSim sim({"--pace", "--fault", c.fault});
         sim.setMemory(TuningMemory());
         ASSERT_TRUE(sim.start()) << sim.log().toStdString();
         Open(sim.devicePath());
+        ClickNode(3); // Max Deviation, Low, 25K: 500
         QTest::mouseClick(Left(), Qt::LeftButton);
         if (c.adjust) {
             ASSERT_TRUE(WaitFor("&OK"));
@@ -475,20 +481,68 @@ TEST_F(TestModeWindow, ASilentRadioReturnsTheWindowToIdleWithoutAMessageWithinAS
         QElapsedTimer clock;
         clock.start();
         qint64 silenceAt = -1;
-        bool messageShown = false;
-        while (clock.elapsed() < 5000
-               && !(Left()->text() == "&Run" && !window_->session().isExchangeInFlight())) {
+        QMessageBox *box = nullptr;
+        while (clock.elapsed() < 5000 && !box) {
             if (silenceAt < 0 && sim.waitForLog(QStringLiteral("[fault: silence]"), 1, 1))
                 silenceAt = clock.elapsed();
-            messageShown = messageShown || QApplication::activeModalWidget() != nullptr;
+            box = window_->findChild<QMessageBox *>(QStringLiteral("TuningFailed"));
             QTest::qWait(1);
         }
         ASSERT_GE(silenceAt, 0) << sim.log().toStdString();
-        const qint64 toIdle = clock.elapsed() - silenceAt;
-        RecordProperty(std::string("silence_to_idle_ms_") + c.fault, static_cast<int>(toIdle));
-        EXPECT_LE(toIdle, 1000);
-        EXPECT_FALSE(messageShown);
+        ASSERT_NE(box, nullptr) << "no message";
+        const qint64 toMessage = clock.elapsed() - silenceAt;
+        RecordProperty(std::string("silence_to_message_ms_") + c.fault, static_cast<int>(toMessage));
+        EXPECT_LE(toMessage, 1000);
         ExpectIdle();
+        const QString text = box->text();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.first))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Likely cause: "))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("The radio may still run the unsaved value 499 until it is "
+                                               "switched off and on again")),
+                  c.adjust)
+            << text.toStdString();
+        QTest::keyClick(box, Qt::Key_Enter);
         window_.reset();
     }
+
+    // In Chinese.
+    RadioSim sim({"--silent"});
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    state_.LanguageIndex = 1;
+    Open(sim.devicePath());
+    QTest::mouseClick(Left(), Qt::LeftButton);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (box = window_->findChild<QMessageBox *>(QStringLiteral("TuningFailed"))) != nullptr; },
+        5000));
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral(u"无法从对讲机读取数值：500 毫秒内没有应答。")))
+        << box->text().toStdString();
+    QTest::keyClick(box, Qt::Key_Enter);
+    state_.LanguageIndex = 0;
+}
+
+// The close box while a value is live leaves the radio's test state first,
+// as Cancel does, and stores nothing.
+TEST_F(TestModeWindow, TheCloseBoxWhileAdjustingLeavesTheTestStateThenCloses)
+{
+    RadioSim sim({"--pace"});
+    sim.setMemory(TuningMemory());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    Open(sim.devicePath());
+    ClickNode(3);
+    QTest::mouseClick(Left(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor("&OK")) << sim.log().toStdString();
+    QTest::mouseClick(Box(), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(Box(), "12");
+    QTest::keyClick(Box(), Qt::Key_Enter);
+    ASSERT_TRUE(WaitFor("&OK"));
+    ASSERT_TRUE(sim.waitForLog("A code 3 -> live value 12 ")) << sim.log().toStdString();
+
+    window_->close(); // what the close box and Alt+F4 do
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 5000));
+    ASSERT_TRUE(sim.waitForSessionsEnded(1)) << sim.log().toStdString();
+    EXPECT_EQ(sim.log().count("done -> left"), 1) << sim.log().toStdString();
+    EXPECT_FALSE(sim.log().contains("W save"));
+    EXPECT_EQ(sim.memory(), TuningMemory());
 }
