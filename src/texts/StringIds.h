@@ -466,12 +466,13 @@ inline constexpr int FindingWrongAfterHandshake = 1835;
 inline constexpr int RemedyWrongAfterHandshake = 1836;
 inline constexpr int FindingGoneAfterHandshake = 1837;
 inline constexpr int RemedyGoneAfterHandshake = 1838;
-inline constexpr int TuningReadFailed = 1840;
-inline constexpr int TuningAdjustFailed = 1841;
-inline constexpr int TuningSaveFailed = 1842;
-inline constexpr int TuningLeaveFailed = 1843;
-inline constexpr int TuningNoAnswer = 1844;
-inline constexpr int TuningShortAnswer = 1845;
-inline constexpr int TuningPortFailed = 1846;
-inline constexpr int TuningValueStillLive = 1847;
+// Ours (1980 ... 1989): what failed in the test mode.
+inline constexpr int TuningReadFailed = 1980;
+inline constexpr int TuningAdjustFailed = 1981;
+inline constexpr int TuningSaveFailed = 1982;
+inline constexpr int TuningLeaveFailed = 1983;
+inline constexpr int TuningNoAnswer = 1984;
+inline constexpr int TuningShortAnswer = 1985;
+inline constexpr int TuningPortFailed = 1986;
+inline constexpr int TuningValueStillLive = 1987;
 } // namespace TextId

@@ -413,23 +413,13 @@ constexpr StringRow kRows[] = {
     {1838, u"Plug the cable in again, push it fully into the radio's jack, and try again."},
     // Ours: the channel grid's block editing (1840 ... 1889).
     {1840, u"Cu&t"},
-    {1840, u"The value could not be read from the radio: %1."},
     {1841, u"&Copy"},
-    {1841, u"The value %2 could not be sent to the radio: %1."},
     {1842, u"&Paste"},
-    {1842, u"The value %2 could not be saved in the radio: %1."},
     {1843, u"Fill &Down"},
-    {1843, u"The radio could not be taken out of its test state: %1."},
     {1844, u"Select &All Channels"},
-    {1844, u"no answer within 500 ms"},
     {1845, u"&Insert Channel"},
-    {1845, u"its answer stopped short"},
     {1846, u"De&lete Channels"},
-    {1846, u"the port failed (%1)"},
     {1847, u"&Sort Channels"},
-    {1847,
-     u"The radio may still run the unsaved value %1 until it is switched off and on again; its stored value "
-     u"is unchanged unless the save went through."},
     {1848, u"By &Receive Frequency"},
     {1849, u"By &Name"},
     {1850, u"By &Tone"},
@@ -529,6 +519,17 @@ constexpr StringRow kRows[] = {
     {1966,
      u"Every checked radio gets the data file at once, each on its own cable. A radio with channels outside "
      u"its band is not written. Each radio written is recorded in the programming log."},
+    // Ours (1980 ... 1989): what failed in the test mode.
+    {1980, u"The value could not be read from the radio: %1."},
+    {1981, u"The value %2 could not be sent to the radio: %1."},
+    {1982, u"The value %2 could not be saved in the radio: %1."},
+    {1983, u"The radio could not be taken out of its test state: %1."},
+    {1984, u"no answer within 500 ms"},
+    {1985, u"its answer stopped short"},
+    {1986, u"the port failed (%1)"},
+    {1987,
+     u"The radio may still run the unsaved value %1 until it is switched off and on again; its stored value "
+     u"is unchanged unless the save went through."},
 
     // Chinese menu captions
     {2001, u"文件(&F)"},
@@ -893,21 +894,13 @@ constexpr StringRow kRows[] = {
     {2838, u"请重新插上编程线，把插头完全插入对讲机的插孔，然后重试。"},
     // Ours: the channel grid's block editing, Chinese rows.
     {2840, u"剪切(&T)"},
-    {2840, u"无法从对讲机读取数值：%1。"},
     {2841, u"复制(&C)"},
-    {2841, u"无法把数值 %2 发送给对讲机：%1。"},
     {2842, u"粘贴(&P)"},
-    {2842, u"无法把数值 %2 保存到对讲机：%1。"},
     {2843, u"向下填充(&D)"},
-    {2843, u"无法使对讲机退出测试状态：%1。"},
     {2844, u"选择全部信道(&A)"},
-    {2844, u"500 毫秒内没有应答"},
     {2845, u"插入信道(&I)"},
-    {2845, u"应答不完整"},
     {2846, u"删除信道(&L)"},
-    {2846, u"端口出错（%1）"},
     {2847, u"信道排序(&S)"},
-    {2847, u"对讲机可能仍以未保存的数值 %1 工作，直到关机再开机；除非保存已完成，其存储的数值没有改变。"},
     {2848, u"按接收频率(&R)"},
     {2849, u"按名称(&N)"},
     {2850, u"按亚音(&T)"},
@@ -1000,6 +993,14 @@ constexpr StringRow kRows[] = {
     {2966,
      u"每台勾选的电台同时写入该数据文件，各用一根电缆。有信道在其频段之外的电台不会被写入。每台写入的电台都记"
      u"录在编程日志中。"},
+    {2980, u"无法从对讲机读取数值：%1。"},
+    {2981, u"无法把数值 %2 发送给对讲机：%1。"},
+    {2982, u"无法把数值 %2 保存到对讲机：%1。"},
+    {2983, u"无法使对讲机退出测试状态：%1。"},
+    {2984, u"500 毫秒内没有应答"},
+    {2985, u"应答不完整"},
+    {2986, u"端口出错（%1）"},
+    {2987, u"对讲机可能仍以未保存的数值 %1 工作，直到关机再开机；除非保存已完成，其存储的数值没有改变。"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},
