@@ -1,41 +1,51 @@
 #include "link/PortProbe.h"
 
-#include <QDeadlineTimer>
-#include <QSerialPort>
-#include <QThread>
-
-bool ProbeSerialPort(QSerialPort &port, const QString &devicePath, int holdMs)
+PortProbe::PortProbe(QObject *parent) : QObject(parent)
 {
-    if (port.isOpen())
-        port.close();
-    if (devicePath.isEmpty())
-        return false;
-    port.setPortName(devicePath);
-    if (!port.open(QIODevice::ReadWrite))
-        return false;
-    // 19200,N,8,1. Some devices (pseudo-terminals among them) refuse the
-    // modem-line calls Qt makes here; only the open and the write decide.
-    port.setBaudRate(QSerialPort::Baud19200);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
+    hold_.setSingleShot(true);
+    connect(&hold_, &QTimer::timeout, this, &PortProbe::finish);
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::WriteError || error == QSerialPort::ResourceError)
+            usable_ = false;
+    });
+}
 
-    const QDeadlineTimer hold(holdMs);
-    static constexpr char kProbe[] = {'A', 'T', 'I', '1', '\r'};
-    bool written = port.write(kProbe, sizeof kProbe) == qint64(sizeof kProbe);
-    while (written && port.bytesToWrite() > 0) {
-        if (!port.waitForBytesWritten(int(std::max<qint64>(1, hold.remainingTime()))))
-            written = false;
-        if (hold.hasExpired())
-            break;
+void PortProbe::start(const QString &devicePath, int holdMs)
+{
+    hold_.stop();
+    if (port_.isOpen())
+        port_.close();
+    running_ = true;
+    usable_ = false;
+    if (!devicePath.isEmpty()) {
+        port_.setPortName(devicePath);
+        if (port_.open(QIODevice::ReadWrite)) {
+            // 19200,N,8,1. Some devices (pseudo-terminals among them) refuse
+            // the modem-line calls Qt makes here; only the open and the write
+            // decide.
+            port_.setBaudRate(QSerialPort::Baud19200);
+            port_.setDataBits(QSerialPort::Data8);
+            port_.setParity(QSerialPort::NoParity);
+            port_.setStopBits(QSerialPort::OneStop);
+            port_.setFlowControl(QSerialPort::NoFlowControl);
+            static constexpr char kProbe[] = {'A', 'T', 'I', '1', '\r'};
+            usable_ = port_.write(kProbe, sizeof kProbe) == qint64(sizeof kProbe);
+        }
     }
-    if (written) {
-        // Hold the port for the rest of the probe time; nothing is read.
-        const qint64 rest = hold.remainingTime();
-        if (rest > 0)
-            QThread::msleep(static_cast<unsigned long>(rest));
+    if (!usable_) {
+        // Queued, so that finished() never reaches a caller still inside start().
+        hold_.start(0);
+        return;
     }
-    port.close();
-    return written;
+    // Hold the port for the probe time; the bytes leave from the event loop.
+    hold_.start(holdMs);
+}
+
+void PortProbe::finish()
+{
+    const bool usable = usable_;
+    if (port_.isOpen())
+        port_.close();
+    running_ = false;
+    emit finished(usable);
 }

@@ -79,11 +79,8 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     connect(bar_, &CommandBar::ToolClicked, this, &MDIForm1::ToolClick);
     // 5: the band list is filled when the state is made.
     state_.ChannelCount = ProgramState::ChannelMax;
-    // 6: only ports that open are offered.
-    for (int port = 1; port <= SerialPortCount; ++port) {
-        bar_->SetEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port),
-                         CheckPort(port));
-    }
+    // 6: only ports that open are offered; the probes run while the start goes on.
+    CheckPorts();
     // 7, 8
     RefreshMainFace();
     state_.CurrentFileName = UntitledFileName();
@@ -135,7 +132,32 @@ void MDIForm1::SizeAndCentre()
     move(area.center() - QPoint(width / 2, height / 2));
 }
 
-bool MDIForm1::CheckPort(int portNumber) { return ProbeSerialPort(MSComm1, SerialPortDevice(portNumber)); }
+void MDIForm1::CheckPort(int portNumber)
+{
+    if (portNumber < 1 || portNumber > SerialPortCount)
+        return;
+    PortProbe &probe = portProbes_[static_cast<size_t>(portNumber - 1)];
+    probe.disconnect(this);
+    connect(&probe, &PortProbe::finished, this, [this, portNumber](bool usable) {
+        bar_->SetEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(portNumber),
+                         usable);
+        if (!PortChecksRunning())
+            emit PortsChecked();
+    });
+    probe.start(SerialPortDevice(portNumber));
+}
+
+void MDIForm1::CheckPorts()
+{
+    for (int port = 1; port <= SerialPortCount; ++port)
+        CheckPort(port);
+}
+
+bool MDIForm1::PortChecksRunning() const
+{
+    return std::any_of(portProbes_.begin(), portProbes_.end(),
+                       [](const PortProbe &probe) { return probe.isRunning(); });
+}
 
 void MDIForm1::RefreshMainFace()
 {
@@ -485,10 +507,7 @@ void MDIForm1::ShowPortDevices()
         return;
     // The choices take effect at once: every port is probed again on the
     // device it now stands for, and the port panel follows.
-    for (int port = 1; port <= SerialPortCount; ++port) {
-        bar_->SetEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port),
-                         CheckPort(port));
-    }
+    CheckPorts();
     statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber));
     if (compareForm_)
         compareForm_->RefreshFace();

@@ -14,7 +14,10 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSerialPort>
+#include "link/PortProbe.h"
+#include "link/SerialPortNames.h"
+
+#include <array>
 
 #include <functional>
 #include <memory>
@@ -39,9 +42,13 @@ public:
     explicit MDIForm1(ProgramState &state, QWidget *parent = nullptr);
     ~MDIForm1() override;
 
-    // Opens, sizes and probes port n (1 ... 4) as the start-up does: true
-    // when the port's device could be opened and written to.
-    bool CheckPort(int portNumber);
+    // Probes port n (1 ... 4) as the start-up does and, once the probe has
+    // ended, enables its menu entry when the port's device could be opened
+    // and written to (disables it otherwise). Returns at once.
+    void CheckPort(int portNumber);
+    // Probes every port; PortsChecked() follows once all have ended.
+    void CheckPorts();
+    bool PortChecksRunning() const;
 
     // Captions, tooltips and check marks of the command bar and the port
     // panel in the current language.
@@ -81,6 +88,11 @@ public:
     QMdiSubWindow *channelSubWindow() const { return channelSub_; }
     ChannelGridCommands *gridCommands() const { return gridCommands_; }
 
+signals:
+    // Every port probe started by CheckPorts has ended.
+    void PortsChecked();
+
+public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -132,8 +144,8 @@ private:
     CommandBar *bar_ = nullptr;
     MainStatusBar *statusBar_ = nullptr;
     QMdiArea *mdiArea_ = nullptr;
-    QSerialPort MSComm1;
-    QtTranslation qtTranslation_; // Qt's own texts in the current language
+    std::array<PortProbe, SerialPortCount> portProbes_; // one per port, so all run at once
+    QtTranslation qtTranslation_;                       // Qt's own texts in the current language
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<ChannelGridCommands> gridCommands_; // the grid's spreadsheet commands

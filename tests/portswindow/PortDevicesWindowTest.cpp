@@ -108,6 +108,7 @@ TEST_F(PortDevicesWindow, ChoosingTheSimulatedRadiosDeviceForCom2EnablesItAndARe
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("CmdOk")), Qt::LeftButton);
     });
     EXPECT_EQ(Setting(QStringLiteral("Ports/COM2")), radio.devicePath());
+    WaitForPortChecks();
     EXPECT_TRUE(Bar().IsEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort2")));
     EXPECT_FALSE(Bar().IsEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort3")));
 

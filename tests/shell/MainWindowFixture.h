@@ -36,7 +36,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         QApplication::setActiveWindow(window_.get());
         QApplication::processEvents();
+        WaitForPortChecks();
         return *window_;
+    }
+
+    // The port probes run beside the start; a test that looks at the port
+    // entries waits for them to end.
+    void WaitForPortChecks()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->PortChecksRunning(); }, 10000));
     }
     MDIForm1 &Start() { return Start(state_); }
 

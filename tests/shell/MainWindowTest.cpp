@@ -168,19 +168,10 @@ TEST_F(MainWindowFixture, TimePanelKeepsItselfCurrent)
     EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() != first; }, 1500));
 }
 
-// Each port that opens adds the probe's hold time to the start. The start-up
-// times are recorded; the bounds only tell a held probe from none and a start
-// from a hang, since a busy machine stretches every start.
-TEST_F(MainWindowFixture, EachOpenPortAddsTheProbeHoldToTheStart)
+// The port probes do not hold the start: they run side by side from the
+// event loop, and each port's entry follows its probe's result.
+TEST_F(MainWindowFixture, ThePortProbesRunBesideTheStartAndEnableThePortsThatOpen)
 {
-    QElapsedTimer clock;
-    clock.start();
-    Start();
-    const qint64 withoutPorts = clock.elapsed();
-    RecordProperty("start_ms_without_ports", static_cast<int>(withoutPorts));
-    EXPECT_LT(withoutPorts, 10000);
-    window_.reset();
-
     TestSerialDevice devices[4];
     QStringList paths;
     for (const TestSerialDevice &device : devices) {
@@ -189,15 +180,19 @@ TEST_F(MainWindowFixture, EachOpenPortAddsTheProbeHoldToTheStart)
     }
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(paths);
-    clock.restart();
-    Start();
-    const qint64 withFourPorts = clock.elapsed();
-    RecordProperty("start_ms_with_four_ports", static_cast<int>(withFourPorts));
-    EXPECT_GE(withFourPorts, 4 * PortProbeHoldMs);
-    EXPECT_LT(withFourPorts, 4 * PortProbeHoldMs + 10000);
+    window_ = std::make_unique<MDIForm1>(state_);
+    // Made, with every probe still under way: nothing waited for them.
+    EXPECT_TRUE(window_->PortChecksRunning());
+    int checked = 0;
+    QObject::connect(window_.get(), &MDIForm1::PortsChecked, [&] { ++checked; });
+    window_->show();
+    WaitForPortChecks();
+    EXPECT_EQ(checked, 1);
     for (int port = 1; port <= 4; ++port)
         EXPECT_TRUE(
             Bar().IsEnabled(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port)));
+    for (TestSerialDevice &device : devices)
+        EXPECT_EQ(device.readWritten(), QByteArray("ATI1\r"));
 }
 
 TEST_F(MainWindowFixture, LanguageOneBringsChineseFromTheStart)

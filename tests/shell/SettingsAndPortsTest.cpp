@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -174,26 +175,49 @@ TEST(SerialPortNames, EnvironmentBeforeSettingBeforeDefault)
     EXPECT_EQ(SerialPortName(2), QStringLiteral("COM2"));
 }
 
+// The probe's result, with how many times the event loop turned while it ran.
+struct ProbeOutcome {
+    bool finished = false;
+    bool usable = false;
+    qint64 tookMs = 0;
+};
+
+ProbeOutcome RunProbe(PortProbe &probe, const QString &devicePath)
+{
+    ProbeOutcome outcome;
+    QElapsedTimer clock;
+    QObject::connect(&probe, &PortProbe::finished, [&](bool usable) {
+        outcome.finished = true;
+        outcome.usable = usable;
+        outcome.tookMs = clock.elapsed();
+    });
+    clock.start();
+    probe.start(devicePath);
+    EXPECT_TRUE(probe.isRunning()); // start() returns before the probe ends
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.finished; }, 5000));
+    return outcome;
+}
+
 TEST(PortProbe, MissingDeviceFails)
 {
-    QSerialPort port;
-    EXPECT_FALSE(ProbeSerialPort(port, QStringLiteral("/nonexistent/ttyUSB9")));
-    EXPECT_FALSE(ProbeSerialPort(port, QString()));
-    EXPECT_FALSE(port.isOpen());
+    for (const QString &path : {QStringLiteral("/nonexistent/ttyUSB9"), QString()}) {
+        PortProbe probe;
+        const ProbeOutcome outcome = RunProbe(probe, path);
+        EXPECT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.usable);
+        EXPECT_LT(outcome.tookMs, PortProbeHoldMs); // no hold for a port that did not open
+        EXPECT_FALSE(probe.isRunning());
+    }
 }
 
 TEST(PortProbe, FreeDeviceGetsTheProbeAndTakesTheHoldTime)
 {
     TestSerialDevice device;
     ASSERT_TRUE(device.isOpen());
-    QSerialPort port;
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(ProbeSerialPort(port, device.devicePath()));
-    const qint64 took = clock.elapsed();
-    EXPECT_GE(took, PortProbeHoldMs);
-    EXPECT_LT(took, PortProbeHoldMs + 1000);
-    EXPECT_FALSE(port.isOpen());
+    PortProbe probe;
+    const ProbeOutcome outcome = RunProbe(probe, device.devicePath());
+    EXPECT_TRUE(outcome.usable);
+    EXPECT_GE(outcome.tookMs, PortProbeHoldMs);
     EXPECT_EQ(device.readWritten(), QByteArray("ATI1\r"));
 }
 
@@ -203,8 +227,8 @@ TEST(PortProbe, DeviceHeldByAnotherPortFailsWithoutSending)
     ASSERT_TRUE(device.isOpen());
     QSerialPort holder(device.devicePath());
     ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
-    QSerialPort port;
-    EXPECT_FALSE(ProbeSerialPort(port, device.devicePath()));
+    PortProbe probe;
+    EXPECT_FALSE(RunProbe(probe, device.devicePath()).usable);
     EXPECT_TRUE(device.readWritten().isEmpty());
 }
 
