@@ -4,33 +4,11 @@
 #include "linkdiagnosis/SerialDeviceList.h"
 #include "model/ProgramState.h"
 
-#include <QDateTime>
 #include <QEventLoop>
-
-// The grid's texts as they were when the fleet was made, shared by its jobs.
-class FleetWrite::Texts : public GridTexts {
-public:
-    explicit Texts(const GridTexts &grid)
-    {
-        for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
-            receive[row] = grid.ReceiveText(row);
-            transmit[row] = grid.TransmitText(row);
-        }
-    }
-    QString ReceiveText(int row) const override { return row >= 1 && row <= 128 ? receive[row] : QString(); }
-    QString TransmitText(int row) const override
-    {
-        return row >= 1 && row <= 128 ? transmit[row] : QString();
-    }
-
-private:
-    QString receive[129];
-    QString transmit[129];
-};
 
 FleetWrite::FleetWrite(const MemoryImage &image, const GridTexts &grid, const FleetWriteOptions &options,
                        QObject *parent)
-    : QObject(parent), image_(image), texts_(std::make_unique<Texts>(grid)), options_(options)
+    : QObject(parent), image_(image), texts_(grid), options_(options)
 {
 }
 
@@ -52,7 +30,7 @@ void FleetWrite::start(const QStringList &devices)
         jobOptions.verify = options_.verify;
         jobOptions.outOfBandPolicy = options_.outOfBandPolicy;
         jobOptions.languageIndex = options_.languageIndex;
-        jobs_.push_back(std::make_unique<RadioWriteJob>(image_, *texts_, jobOptions));
+        jobs_.push_back(std::make_unique<RadioWriteJob>(image_, texts_, jobOptions));
         const int index = int(radios_.size()) - 1;
         RadioWriteJob *job = jobs_.back().get();
         connect(job, &RadioWriteJob::progress, this, [this, index](RadioWriteJob::Phase phase, int percent) {
@@ -128,13 +106,8 @@ void FleetWrite::appendLogRow(const FleetRadio &radio)
 {
     if (options_.logPath.isEmpty())
         return;
-    ProgrammingLogRow row;
-    row.time = QDateTime::currentDateTime();
-    row.device = radio.device;
-    row.byIdName = radio.byIdName;
-    row.radioId = radio.result.handshakeReply.left(14);
-    row.band = radio.result.band;
-    row.bandKnown = radio.result.handshakeReply.size() >= 18;
+    ProgrammingLogRow row =
+        RadioLogRow(radio.device, radio.byIdName, radio.result.handshakeReply, radio.result.band);
     row.dataFile = options_.dataFileName;
     row.dataFileSha256 = options_.dataFileSha256;
     row.result = FleetResultText(radio);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/RadioWriteJob.h"
+#include "model/GridTextsCopy.h"
 
 #include <QList>
 #include <QObject>
@@ -69,8 +70,7 @@ private:
     void appendLogRow(const FleetRadio &radio);
 
     MemoryImage image_;
-    class Texts;
-    std::unique_ptr<Texts> texts_;
+    GridTextsCopy texts_; // the grid as the fleet was made, shared by its jobs
     FleetWriteOptions options_;
     QList<FleetRadio> radios_;
     std::vector<std::unique_ptr<RadioWriteJob>> jobs_;

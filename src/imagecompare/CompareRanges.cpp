@@ -1,6 +1,7 @@
 #include "imagecompare/CompareRanges.h"
 
 #include "link/CloneFrames.h"
+#include "link/WriteVerify.h"
 
 #include <algorithm>
 
@@ -17,24 +18,6 @@ AddressRanges RangesOf(const ImageOffsets &bytes)
             ++ranges.back().length;
         else
             ranges.append({address, 1});
-    }
-    return ranges;
-}
-
-// The addresses the write frames write to, read from the frames themselves:
-// "W", count, address high, address low, then the data.
-AddressRanges CloneWriteRanges()
-{
-    const MemoryImage anyImage;
-    AddressRanges ranges;
-    for (int step = 1; step < WriteLastStep; ++step) {
-        const std::optional<CloneFrame> frame = BuildCloneFrame(CloneWrite, step, anyImage, QByteArray());
-        if (!frame || frame->bytes.size() < 4 || frame->bytes[0] != 'W')
-            continue;
-        const int count = static_cast<uint8_t>(frame->bytes[1]);
-        const int address =
-            static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
-        ranges.append({address, count});
     }
     return ranges;
 }
@@ -65,7 +48,14 @@ AddressRanges CloneReadRanges()
     return ranges;
 }
 
-AddressRanges CloneWriteCheckRanges() { return IntersectRanges(CloneReadRanges(), CloneWriteRanges()); }
+AddressRanges CloneWriteCheckRanges()
+{
+    // The same bytes a write's verify compares.
+    ImageOffsets bytes{};
+    for (const int offset : VerifiedOffsets())
+        bytes[static_cast<size_t>(offset)] = true;
+    return RangesOf(bytes);
+}
 
 AddressRanges IntersectRanges(const AddressRanges &a, const AddressRanges &b)
 {

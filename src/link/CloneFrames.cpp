@@ -13,6 +13,7 @@ constexpr int WorkModeOffset = SettingsRow * MemoryImage::Cols + 1; // 0xAE91
 constexpr int FirstReadSettingsStep = 129;
 constexpr int FirstWriteSettingsStep = 115;
 constexpr int WriteFixedBytesStep = 116;
+constexpr int WriteFixedBytesAddress = 0xAED3;
 constexpr int RowFrameCount = 114;
 
 QByteArray RequestHeader(char command, int count, int address)
@@ -51,6 +52,20 @@ std::optional<CloneRange> ReadStepRange(int step)
     return std::nullopt;
 }
 
+std::optional<CloneRange> WriteStepRange(int step)
+{
+    if (step == WriteFixedBytesStep)
+        return CloneRange{WriteFixedBytesAddress, 3};
+    int row;
+    if (step >= 1 && step <= RowFrameCount)
+        row = WriteStepRow(step);
+    else if (step == FirstWriteSettingsStep)
+        row = SettingsRow;
+    else
+        return std::nullopt;
+    return CloneRange{MemoryImage::BaseAddress + row * MemoryImage::Cols, MemoryImage::Cols};
+}
+
 std::optional<CloneFrame> BuildCloneFrame(int direction, int step, const MemoryImage &workImage,
                                           const QByteArray &handshake)
 {
@@ -68,21 +83,16 @@ std::optional<CloneFrame> BuildCloneFrame(int direction, int step, const MemoryI
         return std::nullopt;
     if (step == WriteLastStep)
         return CloneFrame{EndFrame(), 0};
-    if (step == WriteFixedBytesStep) {
-        QByteArray frame = RequestHeader('W', 3, 0xAED3);
-        frame.append("\x09\x0A\x1B", 3);
-        return CloneFrame{frame, 1};
-    }
-    int row;
-    if (step >= 1 && step <= RowFrameCount)
-        row = WriteStepRow(step);
-    else if (step == FirstWriteSettingsStep)
-        row = SettingsRow;
-    else
+    const auto range = WriteStepRange(step);
+    if (!range)
         return std::nullopt;
-    QByteArray frame = RequestHeader('W', 16, MemoryImage::BaseAddress + row * MemoryImage::Cols);
-    frame.append(reinterpret_cast<const char *>(workImage.data() + row * MemoryImage::Cols),
-                 MemoryImage::Cols);
+    QByteArray frame = RequestHeader('W', range->length, range->address);
+    if (step == WriteFixedBytesStep)
+        frame.append("\x09\x0A\x1B", 3);
+    else
+        frame.append(
+            reinterpret_cast<const char *>(workImage.data() + range->address - MemoryImage::BaseAddress),
+            range->length);
     return CloneFrame{frame, 1};
 }
 
@@ -184,25 +194,11 @@ void FilterWriteImage(MemoryImage &workImage, const GridTexts &grid, RadioBand b
     }
 }
 
-QString CloneTransfer::TextCopy::ReceiveText(int row) const
-{
-    return row >= 1 && row <= ProgramState::ChannelMax ? receive[row] : QString();
-}
-
-QString CloneTransfer::TextCopy::TransmitText(int row) const
-{
-    return row >= 1 && row <= ProgramState::ChannelMax ? transmit[row] : QString();
-}
-
 CloneTransfer::CloneTransfer(int direction, MemoryImage &radioImage, const GridTexts *grid)
     : direction_(direction), radioImage_(radioImage)
 {
-    if (grid) {
-        for (int row = 1; row <= ProgramState::ChannelMax; ++row) {
-            grid_.receive[row] = grid->ReceiveText(row);
-            grid_.transmit[row] = grid->TransmitText(row);
-        }
-    }
+    if (grid)
+        grid_ = GridTextsCopy(*grid);
     if (direction_ == CloneWrite) {
         preparedImage_ = ::PrepareWriteImage(radioImage_, grid_);
         workImage_ = preparedImage_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/GridTexts.h"
+#include "model/GridTextsCopy.h"
 #include "model/MemoryImage.h"
 
 #include <QByteArray>
@@ -48,6 +49,8 @@ struct CloneRange {
     int length = 0;
 };
 std::optional<CloneRange> ReadStepRange(int step);
+// Radio address and length of the data a write step sends (steps 1 ... 116).
+std::optional<CloneRange> WriteStepRange(int step);
 
 RadioBand BandFromHandshakeReply(const QByteArray &reply);
 
@@ -117,19 +120,11 @@ public:
     bool ApplyCloneAnswer(int step, const QByteArray &answer);
 
 private:
-    class TextCopy : public GridTexts {
-    public:
-        QString ReceiveText(int row) const override;
-        QString TransmitText(int row) const override;
-        QString receive[129];
-        QString transmit[129];
-    };
-
     int direction_;
     MemoryImage &radioImage_;
     MemoryImage preparedImage_;
     MemoryImage workImage_;
-    TextCopy grid_;
+    GridTextsCopy grid_;
     RadioBand band_;
     QByteArray reply_;
 };

@@ -373,14 +373,7 @@ QString CloneSession::describeStep(int step) const
             return text(TextId::StepReadChannel).arg(step);
         return text(TextId::StepReadSettings).arg(step);
     }
-    if (step == 116)
-        return text(TextId::StepWrite).arg(QStringLiteral("AED3")).arg(116);
-    const auto frame = transfer_.BuildCloneFrame(step, handshake_);
-    if (frame && frame->bytes.size() >= 4) {
-        const int address =
-            static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
-        const QString hex = QString::number(address, 16).toUpper();
-        return text(TextId::StepWrite).arg(hex).arg(step);
-    }
+    if (const auto range = WriteStepRange(step))
+        return text(TextId::StepWrite).arg(QString::number(range->address, 16).toUpper()).arg(step);
     return text(TextId::StepOther).arg(step);
 }

@@ -5,8 +5,6 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <vector>
 
@@ -23,16 +21,10 @@ QList<int> VerifiedOffsets()
 {
     // The offsets the write frames carry, then those the read frames fetch.
     std::vector<bool> written(MemoryImage::Size, false);
-    const MemoryImage blank;
     for (int step = 1; step < WriteLastStep; ++step) {
-        const auto frame = BuildCloneFrame(CloneWrite, step, blank, QByteArray());
-        if (!frame || frame->bytes.size() < 4)
-            continue;
-        const int address =
-            static_cast<uint8_t>(frame->bytes[2]) * 256 + static_cast<uint8_t>(frame->bytes[3]);
-        const int count = static_cast<uint8_t>(frame->bytes[1]);
-        for (int i = 0; i < count; ++i)
-            written[address - MemoryImage::BaseAddress + i] = true;
+        const auto range = WriteStepRange(step);
+        for (int i = 0; range && i < range->length; ++i)
+            written[range->address - MemoryImage::BaseAddress + i] = true;
     }
     QList<int> offsets;
     for (int step = 1; step < ReadLastStep; ++step) {
