@@ -2,8 +2,8 @@
 
 #include "clonewindow/OutOfBandQuestion.h"
 #include "comparewindow/DifferencePanel.h"
-#include "imagecompare/CompareRanges.h"
-#include "files/DataFile.h"
+#include "imagecompare/WriteChanges.h"
+#include "fleet/FleetDocument.h"
 #include "fleet/ProgrammingLog.h"
 #include "history/DataFolder.h"
 #include "linkdiagnosis/SerialDeviceList.h"
@@ -19,8 +19,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
 #include <QEventLoop>
@@ -64,6 +62,8 @@ frmClone::frmClone(ProgramState &state, int cloneDirection, const GridTexts *gri
     grid_ = grid;
     session_ = new CloneSession(direction, state_.RadioImage, grid, this);
     imageToWrite_ = state_.RadioImage;
+    if (direction == CloneWrite)
+        logName_ = DocumentLogNameOf(state_);
     session_->setDevicePath(devicePath);
     session_->setLanguageIndex(state_.LanguageIndex);
     const HandshakeChoice handshake = LoadHandshake(state_.LanguageIndex);
@@ -247,17 +247,12 @@ QString frmClone::completionText() const
 
 void frmClone::logWrite(const QString &result, bool verified)
 {
-    ProgrammingLogRow row;
-    row.time = QDateTime::currentDateTime();
-    row.device = session_->devicePath();
-    row.byIdName = ByIdNames(ResolvedDevicePath(row.device), SystemPaths::Real()).value(0);
-    const QByteArray reply = session_->handshakeReply();
-    row.radioId = reply.left(14);
-    row.band = session_->radioBand();
-    row.bandKnown = reply.size() >= 18;
-    row.dataFile = QFileInfo(state_.CurrentFileName).fileName();
-    if (const std::optional<QByteArray> file = datafile::EncodeImage(imageToWrite_))
-        row.dataFileSha256 = QCryptographicHash::hash(*file, QCryptographicHash::Sha256);
+    const QString device = session_->devicePath();
+    ProgrammingLogRow row =
+        RadioLogRow(device, ByIdNames(ResolvedDevicePath(device), SystemPaths::Real()).value(0),
+                    session_->handshakeReply(), session_->radioBand());
+    row.dataFile = logName_.dataFile;
+    row.dataFileSha256 = logName_.sha256;
     row.result = result;
     row.verified = verified;
     QString error;
@@ -345,9 +340,9 @@ void frmClone::endPreview()
 
 void frmClone::onPreviewFailed(CloneSession::Failure reason, const QString &message)
 {
-    const QString why =
-        FindingsText(DiagnoseCloneFailure(*previewSession_, reason, SystemPaths::Real(), state_.LanguageIndex),
-                     state_.LanguageIndex);
+    const QString why = FindingsText(
+        DiagnoseCloneFailure(*previewSession_, reason, SystemPaths::Real(), state_.LanguageIndex),
+        state_.LanguageIndex);
     cancelSession(*previewSession_);
     endPreview();
     QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
@@ -357,17 +352,9 @@ void frmClone::onPreviewFailed(CloneSession::Failure reason, const QString &mess
 void frmClone::onPreviewCompleted()
 {
     // What the write would send after the band filter, against what the radio holds now.
-    const RadioBand band = previewSession_->radioBand();
-    MemoryImage toWrite = imageToWrite_;
-    if (grid_) {
-        toWrite = PrepareWriteImage(imageToWrite_, *grid_);
-        if (IsUsableBand(band))
-            FilterWriteImage(toWrite, *grid_, band);
-    }
-    Comparison comparison;
-    comparison.first = {TextId::CompareRadio, session_->devicePath(), radioNow_};
-    comparison.second = {TextId::CompareToBeWritten, QFileInfo(state_.CurrentFileName).fileName(), toWrite};
-    comparison.ranges = CloneWriteCheckRanges();
+    Comparison comparison = WriteChangesComparison(radioNow_, session_->devicePath(), imageToWrite_, *grid_,
+                                                   previewSession_->radioBand());
+    comparison.second.name = QFileInfo(state_.CurrentFileName).fileName();
     endPreview();
 
     QDialog changes(this);

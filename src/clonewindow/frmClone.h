@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/FleetDocument.h"
 #include "link/CloneSession.h"
 
 #include <QDialog>
@@ -89,7 +90,8 @@ private:
     MemoryImage radioNow_; // what the radio holds, read for "Show Changes"
     const GridTexts *grid_ = nullptr;
     MemoryImage readBack_;
-    MemoryImage imageToWrite_; // the image as the dialog opened, for the log
+    MemoryImage imageToWrite_; // the image as the dialog opened
+    DocumentLogName logName_;  // how the programming log names it
 
     QWidget *Picture1 = nullptr;
     QLabel *lblPercent = nullptr;

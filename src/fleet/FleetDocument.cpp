@@ -19,9 +19,18 @@ DocumentFleet DocumentFleetOptions(const ProgramState &state, bool verify)
     options.verify = verify;
     options.outOfBandPolicy = CloneSession::OutOfBandPolicy::Refuse;
     options.languageIndex = state.LanguageIndex;
-    options.dataFileName = QFileInfo(state.CurrentFileName).fileName();
-    if (const std::optional<QByteArray> file = datafile::EncodeImage(state.RadioImage))
-        options.dataFileSha256 = QCryptographicHash::hash(*file, QCryptographicHash::Sha256);
+    const DocumentLogName name = DocumentLogNameOf(state);
+    options.dataFileName = name.dataFile;
+    options.dataFileSha256 = name.sha256;
     options.logPath = ProgrammingLogPath(AppDataFolder());
     return fleet;
+}
+
+DocumentLogName DocumentLogNameOf(const ProgramState &state)
+{
+    DocumentLogName name;
+    name.dataFile = QFileInfo(state.CurrentFileName).fileName();
+    if (const std::optional<QByteArray> file = datafile::EncodeImage(state.RadioImage))
+        name.sha256 = QCryptographicHash::hash(*file, QCryptographicHash::Sha256);
+    return name;
 }

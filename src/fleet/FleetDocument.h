@@ -15,3 +15,11 @@ struct DocumentFleet {
 };
 
 DocumentFleet DocumentFleetOptions(const ProgramState &state, bool verify);
+
+// How the programming log names the document: its file name, and the SHA-256
+// of the data file its image saves as.
+struct DocumentLogName {
+    QString dataFile;
+    QByteArray sha256;
+};
+DocumentLogName DocumentLogNameOf(const ProgramState &state);

@@ -1,5 +1,7 @@
 #include "fleet/ProgrammingLog.h"
 
+#include "channellist/CsvText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -11,16 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString CsvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
-        && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 bool WriteAll(int fd, const QByteArray &bytes)
 {
@@ -37,6 +29,19 @@ bool WriteAll(int fd, const QByteArray &bytes)
 }
 
 } // namespace
+
+ProgrammingLogRow RadioLogRow(const QString &device, const QString &byIdName,
+                              const QByteArray &handshakeReply, RadioBand band)
+{
+    ProgrammingLogRow row;
+    row.time = QDateTime::currentDateTime();
+    row.device = device;
+    row.byIdName = byIdName;
+    row.radioId = handshakeReply.left(14);
+    row.band = band;
+    row.bandKnown = handshakeReply.size() >= 18;
+    return row;
+}
 
 QString ProgrammingLogPath(const QString &dataFolder)
 {
@@ -57,10 +62,7 @@ QString ProgrammingLogLine(const ProgrammingLogRow &row)
                              QString::fromLatin1(row.dataFileSha256.toHex()),
                              row.result,
                              row.verified ? QStringLiteral("yes") : QStringLiteral("no")};
-    QStringList quoted;
-    for (const QString &field : fields)
-        quoted << CsvField(field);
-    return quoted.join(QLatin1Char(','));
+    return CsvRecord(fields);
 }
 
 bool AppendProgrammingLogRow(const QString &path, const ProgrammingLogRow &row, QString *error)

@@ -24,6 +24,12 @@ struct ProgrammingLogRow {
     bool verified = false;
 };
 
+// A row for a radio written now: the device and its by-id name, and what its
+// answer to the handshake says (its own 14 bytes, its band when it answered).
+// The caller adds the data file, the result and whether it was verified.
+ProgrammingLogRow RadioLogRow(const QString &device, const QString &byIdName,
+                              const QByteArray &handshakeReply, RadioBand band);
+
 inline constexpr char ProgrammingLogFileName[] = "programming-log.csv";
 inline constexpr char ProgrammingLogHeader[] =
     "time,device,by-id,radio id,band,data file,sha256,result,verified";

@@ -33,13 +33,18 @@ void RadioWriteJob::start()
 {
     result_ = {};
     running_ = true;
+    retireRun(); // before the session it runs on goes
     verifySession_.reset();
-    retireRun();
-    run_ = new CloneRun(writeSession_, options_.retries, this);
-    connect(run_, &CloneRun::progress, this,
-            [this](int percent) { emit progress(Phase::Write, percent); });
+    startRun(writeSession_, Phase::Write, &RadioWriteJob::onWriteFinished);
+}
+
+void RadioWriteJob::startRun(CloneSession &session, Phase phase, void (RadioWriteJob::*onFinished)())
+{
+    retireRun(); // the run before may still be telling that it finished
+    run_ = new CloneRun(session, options_.retries, this);
+    connect(run_, &CloneRun::progress, this, [this, phase](int percent) { emit progress(phase, percent); });
     connect(run_, &CloneRun::notice, this, &RadioWriteJob::notice);
-    connect(run_, &CloneRun::finished, this, &RadioWriteJob::onWriteFinished);
+    connect(run_, &CloneRun::finished, this, onFinished);
     run_->start();
 }
 
@@ -73,18 +78,12 @@ void RadioWriteJob::onWriteFinished()
     }
     // Bytes the read does not bring back keep what was written, so only the
     // bytes read can differ.
-    retireRun(); // it is still telling that it finished
     readBack_ = writeSession_.workImage();
     verifySession_ = std::make_unique<CloneSession>(CloneRead, readBack_, nullptr);
     verifySession_->setDevicePath(options_.devicePath);
     verifySession_->setHandshake(writeSession_.handshake());
     verifySession_->setLanguageIndex(options_.languageIndex);
-    run_ = new CloneRun(*verifySession_, options_.retries, this);
-    connect(run_, &CloneRun::progress, this,
-            [this](int percent) { emit progress(Phase::Verify, percent); });
-    connect(run_, &CloneRun::notice, this, &RadioWriteJob::notice);
-    connect(run_, &CloneRun::finished, this, &RadioWriteJob::onVerifyFinished);
-    run_->start();
+    startRun(*verifySession_, Phase::Verify, &RadioWriteJob::onVerifyFinished);
 }
 
 void RadioWriteJob::onVerifyFinished()

@@ -66,6 +66,7 @@ private:
     void onVerifyFinished();
     void finish();
     void retireRun();
+    void startRun(CloneSession &session, Phase phase, void (RadioWriteJob::*onFinished)());
 
     RadioWriteOptions options_;
     MemoryImage image_;

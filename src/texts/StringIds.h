@@ -336,7 +336,6 @@ inline constexpr int VerifyFoundDifferences = 1913;
 inline constexpr int WrittenNotVerified = 1914;
 inline constexpr int VerifyDifferenceLine = 1915;
 inline constexpr int OutOfBandRefused = 1916;
-inline constexpr int BandNotUsableShort = 1917;
 inline constexpr int FindingUnusableBand = 1918;
 inline constexpr int RemedyUnusableBand = 1919;
 inline constexpr int ShowChanges = 1920;

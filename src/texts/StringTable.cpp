@@ -437,9 +437,16 @@ constexpr StringRow kRows[] = {
     {1862, u"Sort channels %1 by receive frequency"},
     {1863, u"Sort channels %1 by name"},
     {1864, u"Sort channels %1 by tone"},
-    {1865, u"The pasted text holds %1 rows; from channel %2 only %3 fit before the end of the list (channel 128). Paste the first %3 and leave out the rest?"},
-    {1866, u"Channel 128 holds a channel (%1 MHz). Inserting a channel moves it off the end of the list, and it is lost. Insert anyway?"},
-    {1867, u"Delete channels %1.\n\nShould the channels after them move up to close the gap, or should the deleted channels stay as empty channels?\n\nYour answer is remembered; Edit > Deleting Moves Following Channels Up changes it."},
+    {1865,
+     u"The pasted text holds %1 rows; from channel %2 only %3 fit before the end of the list (channel 128). "
+     u"Paste the first %3 and leave out the rest?"},
+    {1866,
+     u"Channel 128 holds a channel (%1 MHz). Inserting a channel moves it off the end of the list, and it is "
+     u"lost. Insert anyway?"},
+    {1867,
+     u"Delete channels %1.\n\nShould the channels after them move up to close the gap, or should the deleted "
+     u"channels stay as empty channels?\n\nYour answer is remembered; Edit > Deleting Moves Following "
+     u"Channels Up changes it."},
     {1868, u"&Move Up"},
     {1869, u"Leave &Empty"},
     {1870, u"Nothing was pasted; the channels are unchanged. Problems found:"},
@@ -477,7 +484,6 @@ constexpr StringRow kRows[] = {
     {1914, u"The radio was written, but not verified."},
     {1915, u"%1: wrote 0x%2, read back 0x%3"},
     {1916, u"%1 channels lie outside the radio's band %2\u2013%3 MHz; nothing was written."},
-    {1917, u"the band %1\u2013%2 MHz that the radio reported is not usable"},
     {1918,
      u"A device answered the handshake and a read on %1, but the band it reported, %2\u2013%3 MHz, is not "
      u"one a "
@@ -918,9 +924,13 @@ constexpr StringRow kRows[] = {
     {2862, u"信道 %1 按接收频率排序"},
     {2863, u"信道 %1 按名称排序"},
     {2864, u"信道 %1 按亚音排序"},
-    {2865, u"粘贴的文本有 %1 行；从信道 %2 起到列表末尾（信道 128）只能放下 %3 行。是否粘贴前 %3 行，其余不粘贴？"},
+    {2865,
+     u"粘贴的文本有 %1 行；从信道 %2 起到列表末尾（信道 128）只能放下 %3 行。是否粘贴前 %3 行，其余不粘贴？"},
     {2866, u"信道 128 已有信道（%1 MHz）。插入信道会把它移出列表末尾而丢失。仍然插入？"},
-    {2867, u"删除信道 %1。\n\n后面的信道是否上移补上空位，还是被删除的信道留作空信道？\n\n您的选择会被记住；可在“编辑 > 删除后后续信道上移”中更改。"},
+    {2867,
+     u"删除信道 "
+     u"%1。\n\n后面的信道是否上移补上空位，还是被删除的信道留作空信道？\n\n您的选择会被记住；可在“编辑 > "
+     u"删除后后续信道上移”中更改。"},
     {2868, u"上移(&M)"},
     {2869, u"留空(&E)"},
     {2870, u"没有粘贴，信道没有改变。发现以下问题："},
@@ -955,7 +965,6 @@ constexpr StringRow kRows[] = {
     {2914, u"电台已写入，但未校验。"},
     {2915, u"%1：写入 0x%2，读回 0x%3"},
     {2916, u"%1 个信道在电台频段 %2\u2013%3 MHz 之外；未写入任何数据。"},
-    {2917, u"电台报告的频段 %1\u2013%2 MHz 不可用"},
     {2918,
      u"%1 上有设备应答了握手和读取，但它报告的频段 %2\u2013%3 MHz "
      u"不是本型号电台会有的：其应答是乱码，或者它是其他设备。"},

@@ -4,6 +4,7 @@
 #include "link/LinkFixtures.h"
 #include "model/ProgramState.h"
 #include "support/CliRun.h"
+#include "support/CsvLine.h"
 #include "support/RadioSim.h"
 
 #include <QCryptographicHash>
@@ -41,27 +42,6 @@ private:
     QTemporaryDir dir_;
     QByteArray before_;
 };
-
-// The fields of a CSV line; a quoted field may hold commas.
-QStringList CsvFields(const QString &line)
-{
-    QStringList fields{QString()};
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-            fields.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            fields << QString();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 struct Fleet {
     std::vector<std::unique_ptr<RadioSim>> radios;
@@ -134,7 +114,7 @@ TEST(FleetCli, ARadioThatFailsLeavesTheOthersWrittenAndEveryRadioIsLogged)
     const QRegularExpression time(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d)$)");
     QStringList devices;
     for (const QString &line : log.mid(1)) {
-        const QStringList fields = CsvFields(line);
+        const QStringList fields = CsvLineFields(line);
         ASSERT_EQ(fields.size(), 9) << line.toStdString();
         EXPECT_TRUE(time.match(fields[0]).hasMatch()) << fields[0].toStdString();
         devices << fields[1];
@@ -184,7 +164,7 @@ TEST(FleetCli, VerifyFailsOnlyTheRadioThatDidNotKeepAByte)
     ASSERT_EQ(log.size(), 4) << log.join('\n').toStdString();
     int verified = 0;
     for (const QString &line : log.mid(1)) {
-        const QStringList fields = CsvFields(line);
+        const QStringList fields = CsvLineFields(line);
         ASSERT_EQ(fields.size(), 9) << line.toStdString();
         if (fields[1] == bad) {
             EXPECT_EQ(fields[7], "failed: verify found 1 bytes that differ");

@@ -6,6 +6,7 @@
 #include "fleet/ProgrammingLog.h"
 #include "fleetwindow/frmFleet.h"
 #include "history/DataFolder.h"
+#include "support/CsvLine.h"
 #include "link/LinkFixtures.h"
 #include "support/RadioSim.h"
 
@@ -33,27 +34,6 @@ namespace {
 
 // A band that holds every channel ProgramChannels programs (136-500 MHz).
 const QStringList WideBand{"--band-low", "1360", "--band-high", "5000"};
-
-// The fields of a CSV line; a quoted field may hold commas.
-QStringList CsvFields(const QString &line)
-{
-    QStringList fields{QString()};
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-            fields.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            fields << QString();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 QStringList LogLines()
 {
@@ -241,7 +221,7 @@ TEST_F(FleetWindow, TwoOfThreeAreWrittenAndRetryFailedWritesTheThirdOnceItAnswer
         QCryptographicHash::hash(datafile::EncodeImage(written).value(), QCryptographicHash::Sha256).toHex();
     QStringList seen;
     for (const QString &line : log.mid(log.size() - 4)) {
-        const QStringList fields = CsvFields(line);
+        const QStringList fields = CsvLineFields(line);
         ASSERT_EQ(fields.size(), 9) << line.toStdString();
         EXPECT_EQ(fields[5], "club.dat");
         EXPECT_EQ(fields[6], sha);
@@ -311,7 +291,7 @@ TEST_F(FleetWindow, AListedRadioWhoseBandLacksChannelsIsNotWrittenAndItsRowSaysW
     EXPECT_FALSE(radio.log().contains(" W ")) << radio.log().toStdString();
     const QStringList log = LogLines();
     ASSERT_EQ(log.size(), std::max<qsizetype>(logBefore, 1) + 1);
-    const QStringList fields = CsvFields(log.back());
+    const QStringList fields = CsvLineFields(log.back());
     ASSERT_EQ(fields.size(), 9);
     EXPECT_EQ(fields[1], radio.devicePath());
     EXPECT_EQ(fields[4], "400.0-480.0 MHz");
