@@ -348,4 +348,5 @@ inline constexpr int TuningNoAnswer = 1844;
 inline constexpr int TuningShortAnswer = 1845;
 inline constexpr int TuningPortFailed = 1846;
 inline constexpr int TuningValueStillLive = 1847;
+inline constexpr int PrintoutModelNotSet = 1848;
 } // namespace TextId

@@ -388,6 +388,7 @@ constexpr StringRow kRows[] = {
     {1847,
      u"The radio may still run the unsaved value %1 until it is switched off and on again; its stored value "
      u"is unchanged unless the save went through."},
+    {1848, u"not set in the data file"},
 
     // Chinese menu captions
     {2001, u"文件(&F)"},
@@ -727,6 +728,7 @@ constexpr StringRow kRows[] = {
     {2845, u"应答不完整"},
     {2846, u"端口出错（%1）"},
     {2847, u"对讲机可能仍以未保存的数值 %1 工作，直到关机再开机；除非保存已完成，其存储的数值没有改变。"},
+    {2848, u"数据文件中未设定"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},

@@ -307,3 +307,33 @@ TEST_F(ChannelListWindowTest, PrintPreviewShowsThePagesPrintWouldPrint)
 }
 
 } // namespace
+
+// The PDF is offered beside the data file under its name, and its text is
+// searchable: no ligatures ("Off", not "O\uFB00").
+TEST_F(ChannelListWindowTest, PrintToPdfOffersTheDataFilesNameBesideItAndWritesPlainText)
+{
+    StartOnChannels();
+    QString offered;
+    WhenModal([&offered](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        if (!printers->currentText().contains(QStringLiteral("PDF"))) {
+            printers->setFocus();
+            QTest::keyClick(printers, Qt::Key_End); // the file entry is the last
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        offered = name->text();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    Click("tlbAction", "miPrint");
+    EXPECT_EQ(offered, Path("club.pdf"));
+    ASSERT_TRUE(QFile::exists(Path("club.pdf")));
+    const QString text = PdfPages(Path("club.pdf")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Off"))) << text.left(400).toStdString();
+    EXPECT_FALSE(text.contains(QChar(0xFB00)));
+}
