@@ -76,12 +76,6 @@ void frmSet::BuildWindow()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame2 = new QGroupBox(Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    // The title sits on the frame line, as a frame's title does, rather than
-    // above it (where some styles draw it, out of the frame's twips).
-    Frame2->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame2 { border: 1px solid palette(mid); margin-top: 0.6em; }"
-                       "QGroupBox#Frame2::title { subcontrol-origin: margin; left: 8px;"
-                       " padding: 0 2px; }"));
 
     for (int i = 0; i < ListCount; ++i) {
         QWidget *holder = (i == VoxGain || i == VoxDelay) ? static_cast<QWidget *>(Frame2) : Frame1;

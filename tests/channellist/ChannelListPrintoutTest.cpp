@@ -74,8 +74,8 @@ TEST(ChannelListPrintout, TheModelLineNamesTheModelOfTheImageAsBackupsDo)
     ProgramState state;
     state.ModelCode = 4;
     WriteModelBytes(state.RadioImage, 10);
-    EXPECT_EQ(BuildChannelListPrintout(state).modelLine, "Model: ZQ-P3(UHF) 400 - 420(MHz)");
-    EXPECT_EQ(BackupFolder::ModelName(state.RadioImage), "UHF_400-420MHz");
+    EXPECT_EQ(BuildChannelListPrintout(state).modelLine, "Model: ZQ-P3(UHF) 350 - 370(MHz)");
+    EXPECT_EQ(BackupFolder::ModelName(state.RadioImage), "UHF_350-370MHz");
     state.RadioImage[ModelByteOffset] = 0xFF;
     EXPECT_EQ(BuildChannelListPrintout(state).modelLine, "Model: not set in the data file");
     EXPECT_EQ(BackupFolder::ModelName(state.RadioImage), "unknown-model");

@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QStyleOptionTitleBar>
 
 #include <cmath>
@@ -414,23 +413,3 @@ TEST(OptionsWindowProgram, ShowOpensTheWindowBeforeTheScreenshot)
 }
 
 } // namespace
-
-// The VOX frame's title sits on its frame line.
-TEST_F(OptionsWindow, TheVoxFrameTitleSitsOnItsFrameLine)
-{
-    frmSet *form = Open();
-    ASSERT_NE(form, nullptr);
-    auto *frame = form->findChild<QGroupBox *>(QStringLiteral("Frame2"));
-    ASSERT_NE(frame, nullptr);
-    QStyleOptionGroupBox option;
-    option.initFrom(frame);
-    option.text = frame->title();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.lineWidth = 1;
-    const QRect line =
-        frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
-    const QRect title =
-        frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
-    EXPECT_LE(title.top(), line.top()) << title.top() << " " << line.top();
-    EXPECT_GE(title.bottom(), line.top()) << title.bottom() << " " << line.top();
-}

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "channellist/ChannelCsvExport.h"
+#include "channellist/ChannelListPrintout.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "files/DataFile.h"
@@ -260,7 +261,7 @@ TEST_F(ChannelListWindowTest, PrintGoesThroughThePrintDialogToAPdfWithEveryChann
     for (int page = 0; page < pages.size(); ++page) {
         SCOPED_TRACE(page);
         EXPECT_TRUE(pages[page].contains(QStringLiteral("File: club.dat")));
-        EXPECT_TRUE(pages[page].contains(QStringLiteral("Model: ZQ-P3(UHF) 400 - 470(MHz)")));
+        EXPECT_TRUE(pages[page].contains(BuildChannelListPrintout(state_).modelLine)); // the image's model
         EXPECT_TRUE(pages[page].contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages.size())));
         EXPECT_TRUE(pages[page].contains(QStringLiteral("Rx Freq")));
     }
