@@ -73,10 +73,11 @@ protected:
     }
 
     // Answers the print dialog as a user printing to a PDF file would: picks
-    // "Print to File (PDF)", types the file name and clicks Print.
-    void AnswerPrintDialogWithPdf(const QString &pdf)
+    // "Print to File (PDF)", types the file name (keeps the one offered when
+    // pdf is empty; `offered` gets it) and clicks Print.
+    void AnswerPrintDialogWithPdf(const QString &pdf, QString *offered = nullptr)
     {
-        WhenModal([pdf](QWidget *modal) {
+        WhenModal([pdf, offered](QWidget *modal) {
             auto *dialog = qobject_cast<QPrintDialog *>(modal);
             ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
@@ -89,8 +90,12 @@ protected:
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
             ASSERT_NE(name, nullptr);
             ASSERT_TRUE(name->isEnabled());
-            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(name, pdf);
+            if (offered)
+                *offered = name->text();
+            if (!pdf.isEmpty()) {
+                QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(name, pdf);
+            }
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             ASSERT_NE(buttons, nullptr);
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -315,22 +320,7 @@ TEST_F(ChannelListWindowTest, PrintToPdfOffersTheDataFilesNameBesideItAndWritesP
 {
     StartOnChannels();
     QString offered;
-    WhenModal([&offered](QWidget *modal) {
-        auto *dialog = qobject_cast<QPrintDialog *>(modal);
-        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-        ASSERT_NE(printers, nullptr);
-        if (!printers->currentText().contains(QStringLiteral("PDF"))) {
-            printers->setFocus();
-            QTest::keyClick(printers, Qt::Key_End); // the file entry is the last
-        }
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-        ASSERT_NE(name, nullptr);
-        offered = name->text();
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        ASSERT_NE(buttons, nullptr);
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    });
+    AnswerPrintDialogWithPdf(QString(), &offered);
     Click("tlbAction", "miPrint");
     EXPECT_EQ(offered, Path("club.pdf"));
     ASSERT_TRUE(QFile::exists(Path("club.pdf")));
