@@ -17,7 +17,11 @@ ChannelListPrintout BuildChannelListPrintout(const ProgramState &state)
     printout.languageIndex = language;
     printout.fileLine =
         LoadText(language, TextId::PrintoutFile).arg(QFileInfo(state.CurrentFileName).fileName());
-    printout.modelLine = LoadText(language, TextId::PrintoutModel).arg(ModelText(state));
+    // The model the image holds, as a backup's file name names it.
+    const std::optional<int> code = ImageModelCode(state.RadioImage);
+    printout.modelLine =
+        LoadText(language, TextId::PrintoutModel)
+            .arg(code ? ModelTextOfCode(state, *code) : LoadText(language, TextId::PrintoutModelNotSet));
     for (int id : TextId::ChannelGridHeaders)
         printout.headers.append(LoadText(language, id));
     for (int n = 1; n <= ProgramState::ChannelMax; ++n) {

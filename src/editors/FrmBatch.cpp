@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QThread>
 
 #include <algorithm>
@@ -85,6 +87,19 @@ bool IsEnter(const QKeyEvent *key)
 }
 
 bool IsDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+
+// The width a drop-down list needs to show the longest of texts whole.
+int ListWidthFor(const QComboBox &list, const QStringList &texts)
+{
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(text));
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    return list.style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, list.fontMetrics().height()), &list)
+        .width();
+}
 
 bool IsFocusLossOfTheWindow(const QFocusEvent *event)
 {
@@ -562,16 +577,27 @@ void FrmBatch::PlaceControls()
     placePair(FraBatch5A, OptBatch5A, 720);
     placeGroup(FraEncode, kColumnX, kColumnTop + 3480, kGroupWidth, 1095);
 
-    // Options: one row per 480 twips, the name last.
+    // Options: one row per 480 twips, the name last. Every list is as wide as
+    // its longest entry in either language, so that no entry is cut (the
+    // digit of "Beat Shift2" tells it from "Beat Shift1").
+    int listWidth = Twips(kFieldWidth);
+    for (int option : kOptionRows) {
+        const QComboBox *list = CboBatch6[static_cast<size_t>(BatchOptionControl(option))];
+        listWidth = std::max(
+            listWidth, ListWidthFor(*list, BatchOptionEntries(option, 0) + BatchOptionEntries(option, 1)));
+    }
     for (size_t row = 0; row < kOptionRows.size(); ++row) {
         const auto control = static_cast<size_t>(BatchOptionControl(kOptionRows[row]));
         const int y = static_cast<int>(row) * kOptionsPitch;
         place(lblBatch6[control], kTitleX, y, kOptionsLabelWidth, listHeight);
-        CboBatch6[control]->setGeometry(Twips(kOptionsListX), Twips(y), Twips(kFieldWidth), listHeight);
+        CboBatch6[control]->setGeometry(Twips(kOptionsListX), Twips(y), listWidth, listHeight);
     }
     place(lblBatch7, kTitleX, 3360, kOptionsLabelWidth);
     place(TxtBatch7, kOptionsListX, 3360, kFieldWidth);
     placeGroup(FraOptions, kOptionsAt.x(), kOptionsAt.y(), kPanel.width() - kOptionsAt.x(), 3700);
+    FraOptions->resize(std::max(FraOptions->width(), Twips(kOptionsListX) + listWidth + Twips(kTitleX)),
+                       FraOptions->height());
+    Picture1->resize(std::max(Picture1->width(), FraOptions->geometry().right() + 1), Picture1->height());
 
     for (size_t i = 0; i < 2; ++i) {
         const QRect &at = i == 0 ? kApply : kClose;

@@ -43,11 +43,10 @@ struct Found {
 
 QString BackupFolder::ModelName(const MemoryImage &image)
 {
-    const int byte = image[ModelByteOffset];
-    const int code = byte & 0x0F;
-    if ((byte & 0xF0) != 0xF0 || code > 12)
+    const std::optional<int> code = ImageModelCode(image);
+    if (!code)
         return QStringLiteral("unknown-model");
-    const ModelSelection selection = SelectionForModelCode(code);
+    const ModelSelection selection = SelectionForModelCode(*code);
     const int bandIndex = (selection.variant == 0 ? 1 : 1 + VhfBandCount) + selection.bandPosition;
     QString band = ProgramState().BandList(bandIndex); // "400 - 470(MHz)"
     band.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));

@@ -17,9 +17,20 @@ QString ModelVariantName(int variant)
     return variant == 0 ? QStringLiteral("ZQ-P3(VHF)") : QStringLiteral("ZQ-P3(UHF)");
 }
 
-QString ModelText(const ProgramState &state)
+QString ModelText(const ProgramState &state) { return ModelTextOfCode(state, state.ModelCode); }
+
+std::optional<int> ImageModelCode(const MemoryImage &image)
 {
-    const ModelSelection selection = SelectionForModelCode(state.ModelCode);
+    const int byte = image[ModelByteOffset];
+    const int code = byte & 0x0F;
+    if ((byte & 0xF0) != 0xF0 || code > 12)
+        return std::nullopt;
+    return code;
+}
+
+QString ModelTextOfCode(const ProgramState &state, int modelCode)
+{
+    const ModelSelection selection = SelectionForModelCode(modelCode);
     const int firstBand = selection.variant == 0 ? 1 : 1 + VhfBandCount;
     return ModelVariantName(selection.variant) + QLatin1Char(' ')
         + state.BandList(firstBand + selection.bandPosition);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class MemoryImage;
 class ProgramState;
 
@@ -22,6 +24,15 @@ QString ModelVariantName(int variant);
 // The variant and band of state.ModelCode as one text:
 // "ZQ-P3(UHF) 400 - 470(MHz)".
 QString ModelText(const ProgramState &state);
+
+// The variant and band of a code as one text (as ModelText).
+QString ModelTextOfCode(const ProgramState &state, int modelCode);
+
+// The code the image's model byte holds (0xA3D2 = 0xF0 OR code); nullopt when
+// the byte holds none (a data file of another program, a blank radio). What
+// names the model of an image (the printout, a backup's file name) reads it
+// here.
+std::optional<int> ImageModelCode(const MemoryImage &image);
 
 // Where the dialog opens for a code; 13 ... 15 (only from the settings
 // store) open as code 4.

@@ -6,6 +6,8 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,9 +16,19 @@ void PrintChannelList(const ProgramState &state, QWidget *parent)
 {
     const ChannelListPrintout printout = BuildChannelListPrintout(state);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(printout.fileLine);
+    const QFileInfo data(state.CurrentFileName);
+    printer.setDocName(data.fileName());
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
+    // A PDF goes beside the data file, under its name; the dialog would
+    // offer the document's name in the home folder. Its file field is set
+    // here rather than the printer's output file, which would also make a
+    // PDF the dialog's first choice over the printers.
+    if (data.isAbsolute()) {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(data.absolutePath() + QLatin1Char('/') + data.completeBaseName()
+                          + QStringLiteral(".pdf"));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (PaintPrintout(printout, printer) > 0)

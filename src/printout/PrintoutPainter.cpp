@@ -28,6 +28,10 @@ public:
     {
         font_ = painter.font();
         font_.setPointSizeF(kPointSize);
+        // Any letter spacing makes the text engine leave out ligatures, so a
+        // PDF's text reads "Off" and a search for it finds it, not "O\uFB00".
+        // A sixteenth of a device pixel is not to be seen.
+        font_.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 16);
         measureColumns();
         const qreal natural = std::accumulate(widths_.begin(), widths_.end(), 0.0);
         if (natural > area_.width()) {

@@ -7,6 +7,7 @@
 
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 frmPreview::frmPreview(const ProgramState &state, QWidget *parent)
@@ -17,7 +18,7 @@ frmPreview::frmPreview(const ProgramState &state, QWidget *parent)
     QString caption = LoadText(state.LanguageIndex, TextId::PrintPreview);
     caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
     setWindowTitle(caption);
-    printer()->setDocName(printout_.fileLine);
+    printer()->setDocName(QFileInfo(state.CurrentFileName).fileName());
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *printer) { PaintPrintout(printout_, *printer); });
 }

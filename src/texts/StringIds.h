@@ -474,4 +474,5 @@ inline constexpr int TuningNoAnswer = 1984;
 inline constexpr int TuningShortAnswer = 1985;
 inline constexpr int TuningPortFailed = 1986;
 inline constexpr int TuningValueStillLive = 1987;
+inline constexpr int PrintoutModelNotSet = 1988; // the printout's model line for an image without one
 } // namespace TextId

@@ -536,6 +536,7 @@ constexpr StringRow kRows[] = {
     {1987,
      u"The radio may still run the unsaved value %1 until it is switched off and on again; its stored value "
      u"is unchanged unless the save went through."},
+    {1988, u"not set in the data file"},
 
     // Chinese menu captions
     {2001, u"文件(&F)"},
@@ -1010,6 +1011,7 @@ constexpr StringRow kRows[] = {
     {2985, u"应答不完整"},
     {2986, u"端口出错（%1）"},
     {2987, u"对讲机可能仍以未保存的数值 %1 工作，直到关机再开机；除非保存已完成，其存储的数值没有改变。"},
+    {2988, u"数据文件中未设定"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},

@@ -1,6 +1,8 @@
 #include "ChannelCsvTestSupport.h"
 
 #include "channellist/ChannelListPrintout.h"
+#include "history/BackupFolder.h"
+#include "model/ModelCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,8 @@ TEST(ChannelListPrintout, ProgrammedChannelsInTheGridsTextsOfTheCurrentLanguage)
 {
     ProgramState state;
     state.CurrentFileName = QStringLiteral("/home/op/radios/club.dat");
-    state.ModelCode = 2; // VHF 136 - 174
+    state.ModelCode = 5;                  // the program's choice; the printout names the image's
+    WriteModelBytes(state.RadioImage, 2); // VHF 136 - 174
     program(state, 3,
             {.rx = "145.50000",
              .tx = "144.90000",
@@ -63,4 +66,19 @@ TEST(ChannelListPrintout, ProgrammedChannelsInTheGridsTextsOfTheCurrentLanguage)
         << chinese.features[1].first.toStdString();
 
     EXPECT_TRUE(BuildChannelListPrintout(ProgramState()).rows.isEmpty());
+}
+
+// The printout and a backup's file name name the model the image holds.
+TEST(ChannelListPrintout, TheModelLineNamesTheModelOfTheImageAsBackupsDo)
+{
+    ProgramState state;
+    state.ModelCode = 4;
+    WriteModelBytes(state.RadioImage, 10);
+    EXPECT_EQ(BuildChannelListPrintout(state).modelLine, "Model: ZQ-P3(UHF) 350 - 370(MHz)");
+    EXPECT_EQ(BackupFolder::ModelName(state.RadioImage), "UHF_350-370MHz");
+    state.RadioImage[ModelByteOffset] = 0xFF;
+    EXPECT_EQ(BuildChannelListPrintout(state).modelLine, "Model: not set in the data file");
+    EXPECT_EQ(BackupFolder::ModelName(state.RadioImage), "unknown-model");
+    state.LanguageIndex = 1;
+    EXPECT_EQ(BuildChannelListPrintout(state).modelLine, QStringLiteral(u"机型：数据文件中未设定"));
 }

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <vector>
 
@@ -564,4 +566,36 @@ TEST_F(BatchWindowTest, CloseAndTheCloseBoxEachUnloadTheDialogOnce)
     batchSub->close();
     QApplication::processEvents();
     EXPECT_EQ(again.count(), 1);
+}
+
+// Every option list shows its longest entry whole, in either language.
+TEST_F(BatchWindowTest, OptionListsAreAsWideAsTheirLongestEntryInEitherLanguage)
+{
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        if (language == 1) {
+            batchSub->close();
+            state->LanguageIndex = 1;
+            batch = new FrmBatch(*state, *form);
+            batchSub = batch->ShowIn(*area);
+            QApplication::processEvents();
+        }
+        for (const char *name : {"CboBatch6_0", "CboBatch6_1", "CboBatch6_2", "CboBatch6_3", "CboBatch6_6",
+                                 "CboBatch6_7", "CboBatch6_8"}) {
+            SCOPED_TRACE(name);
+            QComboBox *box = list(name);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.rect = QRect(QPoint(0, 0), box->size());
+            const int room =
+                box->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                    .width();
+            for (int at = 0; at < box->count(); ++at)
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(at)), room)
+                    << box->itemText(at).toStdString();
+            EXPECT_TRUE(batch->rect().contains(box->mapTo(batch, QPoint(box->width() - 1, 0))));
+        }
+    }
+    state->LanguageIndex = 0;
 }

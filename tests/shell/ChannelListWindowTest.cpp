@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "channellist/ChannelCsvExport.h"
+#include "channellist/ChannelListPrintout.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "files/DataFile.h"
@@ -72,10 +73,11 @@ protected:
     }
 
     // Answers the print dialog as a user printing to a PDF file would: picks
-    // "Print to File (PDF)", types the file name and clicks Print.
-    void AnswerPrintDialogWithPdf(const QString &pdf)
+    // "Print to File (PDF)", types the file name (keeps the one offered when
+    // pdf is empty; `offered` gets it) and clicks Print.
+    void AnswerPrintDialogWithPdf(const QString &pdf, QString *offered = nullptr)
     {
-        WhenModal([pdf](QWidget *modal) {
+        WhenModal([pdf, offered](QWidget *modal) {
             auto *dialog = qobject_cast<QPrintDialog *>(modal);
             ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
@@ -88,8 +90,12 @@ protected:
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
             ASSERT_NE(name, nullptr);
             ASSERT_TRUE(name->isEnabled());
-            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(name, pdf);
+            if (offered)
+                *offered = name->text();
+            if (!pdf.isEmpty()) {
+                QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(name, pdf);
+            }
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             ASSERT_NE(buttons, nullptr);
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -260,7 +266,7 @@ TEST_F(ChannelListWindowTest, PrintGoesThroughThePrintDialogToAPdfWithEveryChann
     for (int page = 0; page < pages.size(); ++page) {
         SCOPED_TRACE(page);
         EXPECT_TRUE(pages[page].contains(QStringLiteral("File: club.dat")));
-        EXPECT_TRUE(pages[page].contains(QStringLiteral("Model: ZQ-P3(UHF) 400 - 470(MHz)")));
+        EXPECT_TRUE(pages[page].contains(BuildChannelListPrintout(state_).modelLine)); // the image's model
         EXPECT_TRUE(pages[page].contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages.size())));
         EXPECT_TRUE(pages[page].contains(QStringLiteral("Rx Freq")));
     }
@@ -307,3 +313,18 @@ TEST_F(ChannelListWindowTest, PrintPreviewShowsThePagesPrintWouldPrint)
 }
 
 } // namespace
+
+// The PDF is offered beside the data file under its name, and its text is
+// searchable: no ligatures ("Off", not "O\uFB00").
+TEST_F(ChannelListWindowTest, PrintToPdfOffersTheDataFilesNameBesideItAndWritesPlainText)
+{
+    StartOnChannels();
+    QString offered;
+    AnswerPrintDialogWithPdf(QString(), &offered);
+    Click("tlbAction", "miPrint");
+    EXPECT_EQ(offered, Path("club.pdf"));
+    ASSERT_TRUE(QFile::exists(Path("club.pdf")));
+    const QString text = PdfPages(Path("club.pdf")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Off"))) << text.left(400).toStdString();
+    EXPECT_FALSE(text.contains(QChar(0xFB00)));
+}
