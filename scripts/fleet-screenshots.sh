@@ -3,10 +3,13 @@
 # program under xvfb-run against four simulated radios: two that take the
 # whole sample file, one silent and one whose band lacks its UHF channels.
 # Settings and the programming log go to a temporary folder.
-#   scripts/fleet-screenshots.sh [BUILD_DIR]      (default: build)
+#   scripts/fleet-screenshots.sh [BUILD_DIR] [FOLDER]  (default: build docs)
+# FOLDER gets fleet-write-en.png and fleet-write-zh.png (the user guide's
+# pictures are taken into docs/guide/images).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+folder=${2:-docs}
 work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 pids=()
@@ -38,5 +41,5 @@ shoot() { # LANGUAGE-TOOL PICTURE
   stop_radios
 }
 
-shoot miEnglish docs/fleet-write-en.png
-shoot miChinese docs/fleet-write-zh.png
+shoot miEnglish "$folder/fleet-write-en.png"
+shoot miChinese "$folder/fleet-write-zh.png"
