@@ -15,8 +15,12 @@ QStringList GuideSearchFolders(const QString &programFolder)
     const QString chosen = qEnvironmentVariable("ZQP3_GUIDE_DIR");
     if (!chosen.isEmpty())
         return {QDir::cleanPath(chosen)};
-    return {QDir::cleanPath(programFolder + QStringLiteral("/../") + QStringLiteral(ZQP3_GUIDE_INSTALL_DIR)),
-            QDir::cleanPath(QStringLiteral(ZQP3_GUIDE_SOURCE_DIR))};
+    QStringList folders = {
+        QDir::cleanPath(programFolder + QStringLiteral("/../") + QStringLiteral(ZQP3_GUIDE_INSTALL_DIR))};
+#ifdef ZQP3_GUIDE_SOURCE_DIR
+    folders << QDir::cleanPath(QStringLiteral(ZQP3_GUIDE_SOURCE_DIR));
+#endif
+    return folders;
 }
 
 std::optional<QString> FindGuideFolder(const QStringList &folders)

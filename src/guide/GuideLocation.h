@@ -12,7 +12,8 @@
 //   there);
 // - in <prefix>/share/zqp3/guide, the prefix being the folder above the
 //   program's (/usr/bin/zqp3 finds /usr/share/zqp3/guide);
-// - in the source tree the program was built from (docs/guide).
+// - in the source tree the program was built from (docs/guide), unless it
+//   was built with ZQP3_GUIDE_FROM_SOURCE off (as the package is).
 
 // The folders searched, in order, for a program in programFolder (the
 // folder of the running program, QCoreApplication::applicationDirPath()).
