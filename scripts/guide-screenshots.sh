@@ -29,10 +29,11 @@ shoot() { # NAME ARGS...: the picture NAME in both languages
 }
 
 sample=docs/sample-channels.dat
+# First, while the recent files are empty (they would show this folder).
+shoot file-menu --menu miFile
 shoot main-window "$sample"
 shoot channel-grid-menu "$sample" --select 3-6 --context-menu
 shoot edit-menu "$sample" --select 3-6,9 --menu miEdit
-shoot file-menu --menu miFile
 shoot optional-features "$sample" --show miFunctionSet
 shoot batch-edit "$sample" --show miBatchEdit
 shoot compare "$sample" --compare docs/sample-compare.dat
