@@ -3,6 +3,8 @@
 PortProbe::PortProbe(QObject *parent) : QObject(parent)
 {
     hold_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the hold must last its whole time.
+    hold_.setTimerType(Qt::PreciseTimer);
     connect(&hold_, &QTimer::timeout, this, &PortProbe::finish);
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::WriteError || error == QSerialPort::ResourceError)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct StoredCase {
@@ -201,11 +203,18 @@ ProbeOutcome RunProbe(PortProbe &probe, const QString &devicePath)
 TEST(PortProbe, MissingDeviceFails)
 {
     for (const QString &path : {QStringLiteral("/nonexistent/ttyUSB9"), QString()}) {
+        SCOPED_TRACE(path.toStdString());
         PortProbe probe;
-        const ProbeOutcome outcome = RunProbe(probe, path);
-        EXPECT_TRUE(outcome.finished);
-        EXPECT_FALSE(outcome.usable);
-        EXPECT_LT(outcome.tookMs, PortProbeHoldMs); // no hold for a port that did not open
+        std::optional<bool> usable;
+        QObject::connect(&probe, &PortProbe::finished, [&usable](bool result) { usable = result; });
+        probe.start(path);
+        EXPECT_TRUE(probe.isRunning()); // start() returns before the probe ends
+        // No hold for a port that did not open: the end comes from the next
+        // passes of the event loop, without waiting.
+        for (int pass = 0; pass < 3 && !usable; ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(usable.has_value());
+        EXPECT_FALSE(*usable);
         EXPECT_FALSE(probe.isRunning());
     }
 }
