@@ -414,6 +414,10 @@ inline constexpr int GridFindNone = 1876;
 inline constexpr int GridFindWrappedToFirst = 1877;
 inline constexpr int GridFindWrappedToLast = 1878;
 inline constexpr int GridFindHint = 1879;
+// Ours (1880 ... 1899): captions with access keys where the shipped ones have
+// none, and names for screen readers.
+inline constexpr int EnglishCommand = 1880;
+inline constexpr int ChineseCommand = 1881;
 
 // Ours (1820 ... 1869): what the channel list import keeps and how it read
 // the header, the batch edit's step, the test mode's failures and the link

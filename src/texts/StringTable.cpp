@@ -459,6 +459,10 @@ constexpr StringRow kRows[] = {
     {1877, u"Went on from channel 1."},
     {1878, u"Went on from channel 128."},
     {1879, u"A frequency (446.1) or a name"},
+    // Ours (1880 ... 1899): captions with access keys where the shipped ones
+    // have none, and names for screen readers.
+    {1880, u"&English"},
+    {1881, u"&Chinese"},
 
     // Ours (1900 ... 1939): writes the user can trust - the band check, the
     // channels outside the band, and the verify after a write.
@@ -944,6 +948,8 @@ constexpr StringRow kRows[] = {
     {2877, u"已从信道 1 起继续查找。"},
     {2878, u"已从信道 128 起继续查找。"},
     {2879, u"频率（446.1）或名称"},
+    {2880, u"英文(&E)"},
+    {2881, u"中文(&C)"},
 
     // Ours (see 1900 ...), Chinese rows.
     {2900,

@@ -62,8 +62,8 @@ const CaptionRow kCaptions[] = {
     {"miSetup", "miLanguage", 1029},
     {"miSetup", "miPortDevices", 1600},
     {"miHelp", "miAbout", 1043},
-    {"miLanguage", "miChinese", 1182},
-    {"miLanguage", "miEnglish", 1181},
+    {"miLanguage", "miChinese", 1881},
+    {"miLanguage", "miEnglish", 1880},
 };
 
 const CaptionRow kToolTips[] = {
@@ -86,7 +86,7 @@ void ExpectFaceInLanguage(CommandBar &bar, int language)
     }
     for (int port = 1; port <= 4; ++port) {
         EXPECT_EQ(bar.Caption(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port)),
-                  QStringLiteral("COM%1").arg(port));
+                  QStringLiteral("COM&%1").arg(port));
     }
     EXPECT_EQ(bar.IsChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish")), language == 0);
     EXPECT_EQ(bar.IsChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese")), language == 1);
