@@ -166,6 +166,7 @@ void ChannelForm::RefreshChannel()
     // A reload replaces what an open editor was editing.
     cellEditors_->Discard();
     setWindowTitle(state_.LoadText(TextId::ChannelEditorCaption));
+    ChannelGrid_->setAccessibleName(windowTitle());
     CmdCHUp->setText(state_.LoadText(TextId::ChannelUp));
     CmdCHDown->setText(state_.LoadText(TextId::ChannelDown));
     CmdCHDel->setText(state_.LoadText(TextId::ChannelDelete));

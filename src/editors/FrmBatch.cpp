@@ -335,6 +335,19 @@ void FrmBatch::BuildWindow()
     LineHorizontal = makeRule("LineHorizontal", QFrame::HLine);
     LineVertical = makeRule("LineVertical", QFrame::VLine);
 
+    // A screen reader names each field and list by the label beside it.
+    const std::pair<QLabel *, QWidget *> named[] = {
+        {lblBatch1[1], TxtBatch0[1]}, {lblBatch2[1], TxtBatch1[1]}, {lblBatch2[2], TxtBatch2[1]},
+        {lblBatch3[3], TxtBatch2[2]}, {lblBatch4[1], CboBatch[0]},  {lblBatch4[2], TxtBatch3[1]},
+        {lblBatch5[2], TxtBatch3[2]}, {lblBatch7, TxtBatch7},
+    };
+    for (const auto &[label, control] : named)
+        label->setBuddy(control);
+    for (int option : kOptionRows) {
+        const auto control = static_cast<size_t>(BatchOptionControl(option));
+        lblBatch6[control]->setBuddy(CboBatch6[control]);
+    }
+
     // Every field, list, option and check box goes through the key filter.
     for (QWidget *child : Picture1->findChildren<QWidget *>()) {
         if (qobject_cast<QLineEdit *>(child) || qobject_cast<QComboBox *>(child)

@@ -11,7 +11,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {MenuBarBand, "miFile", K::DropDown, T::MenuFile},
         {MenuBarBand, "miEdit", K::DropDown, T::MenuEdit},
         {MenuBarBand, "miProgram", K::DropDown, T::MenuProgram},
-        {MenuBarBand, "miClone", K::DropDown, T::MenuClone},
+        {MenuBarBand, "miClone", K::DropDown, T::CloneMenu},
         {MenuBarBand, "miSetup", K::DropDown, T::MenuSetup},
         {MenuBarBand, "miHelp", K::DropDown, T::MenuHelp},
 

@@ -418,6 +418,13 @@ inline constexpr int GridFindHint = 1879;
 // none, and names for screen readers.
 inline constexpr int EnglishCommand = 1880;
 inline constexpr int ChineseCommand = 1881;
+// The Clone menu: Alt+C belongs to Cancel and Close in the child windows.
+inline constexpr int CloneMenu = 1882;
+// What a screen reader calls the controls that have no caption or label.
+inline constexpr int FleetRadiosName = 1883;
+inline constexpr int DifferencesName = 1884;
+inline constexpr int PreviewPageName = 1885;
+inline constexpr int PreviewPagesName = 1886;
 
 // Ours (1820 ... 1869): what the channel list import keeps and how it read
 // the header, the batch edit's step, the test mode's failures and the link

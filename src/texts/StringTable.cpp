@@ -233,7 +233,7 @@ constexpr StringRow kRows[] = {
     {1644, u"&Browse…"},
     {1645, u"The &radio on %1 (%2)"},
     {1646, u"&Compare"},
-    {1647, u"&Save…"},
+    {1647, u"Sa&ve…"},
     {1648, u"Cl&ose"},
     {1649, u"Difference"},
     {1650, u"This image"},
@@ -463,6 +463,11 @@ constexpr StringRow kRows[] = {
     // have none, and names for screen readers.
     {1880, u"&English"},
     {1881, u"&Chinese"},
+    {1882, u"C&lone"},
+    {1883, u"Radios and their progress"},
+    {1884, u"Differences"},
+    {1885, u"Page"},
+    {1886, u"Pages"},
 
     // Ours (1900 ... 1939): writes the user can trust - the band check, the
     // channels outside the band, and the verify after a write.
@@ -753,7 +758,7 @@ constexpr StringRow kRows[] = {
     {2644, u"浏览(&B)…"},
     {2645, u"%1 上的对讲机(&R)（%2）"},
     {2646, u"比较(&C)"},
-    {2647, u"保存(&S)…"},
+    {2647, u"保存(&V)…"},
     {2648, u"关闭(&O)"},
     {2649, u"差异"},
     {2650, u"当前数据"},
@@ -950,6 +955,11 @@ constexpr StringRow kRows[] = {
     {2879, u"频率（446.1）或名称"},
     {2880, u"英文(&E)"},
     {2881, u"中文(&C)"},
+    {2882, u"联机(&L)"},
+    {2883, u"电台及其进度"},
+    {2884, u"差异列表"},
+    {2885, u"页码"},
+    {2886, u"页面"},
 
     // Ours (see 1900 ...), Chinese rows.
     {2900,

@@ -41,7 +41,7 @@ struct CaptionRow {
 const CaptionRow kCaptions[] = {
     {"Menu Bar", "miFile", 1001},
     {"Menu Bar", "miProgram", 1020},
-    {"Menu Bar", "miClone", 1040},
+    {"Menu Bar", "miClone", 1882},
     {"Menu Bar", "miSetup", 1027},
     {"Menu Bar", "miHelp", 1041},
     {"miFile", "miNew", 1002},

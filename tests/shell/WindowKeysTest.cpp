@@ -1,0 +1,80 @@
+// Every window from the keyboard alone: Tab reaches each control in screen
+// order, access keys are unique within a window in both languages, and the
+// channel editor and the memory map work from opening without a mouse.
+
+#include "AccessKeys.h"
+#include "KeyboardWalk.h"
+#include "MainWindowFixture.h"
+#include "support/EveryWindow.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowKeysTest : public MainWindowFixture {
+protected:
+    // The menu bar's access keys: a child window lives in the main window,
+    // where Alt with one of them opens a menu.
+    QStringList MenuBarCaptions()
+    {
+        QStringList captions;
+        for (QAction *entry : window_->menuBar()->actions())
+            captions << entry->text();
+        return captions;
+    }
+};
+
+TEST_F(WindowKeysTest, TabReachesEveryControlInScreenOrder)
+{
+    Start();
+    EveryWindow windows(*window_);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        windows.SetLanguage(language);
+        int walkedControls = 0;
+        windows.VisitEach([&](const QString &name, QWidget *top) {
+            // The main window's controls are those of its child windows,
+            // each walked on its own.
+            if (name == QLatin1String("MDIForm1"))
+                return;
+            // The find bar is part of the channel editor's round.
+            QWidget *walked = name == QLatin1String("ChannelFindBar") ? window_->channelForm() : top;
+            const QList<QWidget *> controls = TabControls(walked);
+            QStringList faults;
+            const QList<QWidget *> visited = TabWalk(walked, controls, faults);
+            for (QWidget *control : controls) {
+                if (!visited.contains(control))
+                    faults << QStringLiteral("Tab never reaches %1").arg(Describe(control));
+            }
+            faults << ScreenOrderFaults(walked, visited);
+            walkedControls += int(visited.size());
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
+                                          << faults.join(QLatin1Char('\n')).toStdString();
+        });
+        // Sixteen windows, most with several controls.
+        EXPECT_GT(walkedControls, 80);
+    }
+}
+
+TEST_F(WindowKeysTest, AccessKeysAreUniqueWithinEveryWindowInBothLanguages)
+{
+    Start();
+    EveryWindow windows(*window_);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        windows.SetLanguage(language);
+        windows.VisitEach([&](const QString &name, QWidget *top) {
+            if (name == QLatin1String("MDIForm1"))
+                return; // its menus have a test of their own
+            const QStringList taken = top->window() == window_.get() ? MenuBarCaptions() : QStringList();
+            const QStringList faults = WindowAccessKeyFaults(top, taken);
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
+                                          << faults.join(QLatin1Char('\n')).toStdString();
+        });
+    }
+}
+
+} // namespace
