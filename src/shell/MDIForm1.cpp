@@ -399,6 +399,9 @@ void MDIForm1::ShowChannelForm()
         channelSub_->show();
     channelForm_->show();
     mdiArea_->setActiveSubWindow(channelSub_);
+    // The keyboard works the grid from opening: hiding the editor had sent
+    // the focus on to its buttons.
+    channelForm_->grid()->setFocus(Qt::OtherFocusReason);
     RefreshGridTools();
 }
 

@@ -6,7 +6,14 @@
 #include "MainWindowFixture.h"
 #include "support/EveryWindow.h"
 
+#include "editors/ChannelForm.h"
+#include "editors/ChannelGrid.h"
+#include "editors/frmSet.h"
+#include "options/OptionTexts.h"
+#include "texts/StringIds.h"
 #include "texts/StringTable.h"
+
+#include <QComboBox>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -78,6 +85,34 @@ TEST_F(MainWindowFixture, EveryControlThatTakesTheFocusIsNamedInTheCurrentLangua
             EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
                                           << faults.join(QLatin1Char('\n')).toStdString();
         });
+    }
+}
+
+// A language switch renames the controls of the windows that stay open.
+TEST_F(MainWindowFixture, ALanguageSwitchRenamesTheControlsOfOpenWindows)
+{
+    Start();
+    Click("miProgram", "miFunctionSet");
+    auto *options = window_->findChild<frmSet *>();
+    ASSERT_NE(options, nullptr);
+    auto *squelch = options->findChild<QComboBox *>(QStringLiteral("CboSet0"));
+    auto labelOf = [](QWidget *control) {
+        const auto labels = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.constFirst().first->text(QAccessible::Name);
+    };
+    auto nameOf = [](QWidget *control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    ChannelGrid *grid = window_->channelForm()->grid();
+    EXPECT_EQ(nameOf(grid), LoadText(0, TextId::ChannelEditorCaption));
+    EXPECT_EQ(labelOf(squelch), OptionLabel(OptionSetting::SquelchLevel, 0));
+
+    Click("miLanguage", "miChinese");
+    EXPECT_EQ(nameOf(grid), LoadText(1, TextId::ChannelEditorCaption));
+    EXPECT_EQ(labelOf(squelch), OptionLabel(OptionSetting::SquelchLevel, 1));
+    for (QWidget *top : {static_cast<QWidget *>(window_->channelForm()), static_cast<QWidget *>(options)}) {
+        const QStringList faults = NameFaults(top);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // The outermost control inside `top` whose focus goes to `widget` (a spin
@@ -134,7 +136,8 @@ QList<QWidget *> TabWalk(QWidget *top, const QList<QWidget *> &controls, QString
     }
     QWidget *first = ControlOf(QApplication::focusWidget(), controls);
     if (!first || !top->isAncestorOf(first)) {
-        faults << QStringLiteral("when the window opens, the focus is on %1 in %2, not on one of its controls")
+        faults << QStringLiteral(
+                      "when the window opens, the focus is on %1 in %2, not on one of its controls")
                       .arg(Describe(QApplication::focusWidget()), Describe(QApplication::activeWindow()));
         return visited;
     }
@@ -258,4 +261,16 @@ QLabel *LabelOf(QWidget *top, QWidget *control)
             nearest = label;
     }
     return nearest;
+}
+
+void PressMenuPath(QWidget *window, const QList<QChar> &keys)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        ASSERT_FALSE(keys.at(i).isNull()) << "step " << i << " has no access key";
+    QTest::keyClick(window, keys.front().toLower().toLatin1(), Qt::AltModifier);
+    for (qsizetype i = 1; i < keys.size(); ++i) {
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "no menu open before key " << i;
+        QTest::keyClick(menu, keys.at(i).toLower().toLatin1());
+    }
 }

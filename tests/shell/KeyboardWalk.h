@@ -51,6 +51,10 @@ QStringList ScreenOrderFaults(QWidget *top, const QList<QWidget *> &visited);
 // key, and a label with an access key but no buddy to take it.
 QStringList WindowAccessKeyFaults(QWidget *top, const QStringList &alsoTaken = {});
 
+// Opens a menu as a user does from the keyboard: Alt with the first access
+// key on the window, then each further key on the menu that popped up.
+void PressMenuPath(QWidget *window, const QList<QChar> &keys);
+
 // The label that names a control: the label whose buddy it is, or else the
 // nearest label with text left of it in its row; nullptr when none.
 QLabel *LabelOf(QWidget *top, QWidget *control);

@@ -4,6 +4,7 @@
 // for carry the desktop's usual one.
 
 #include "AccessKeys.h"
+#include "KeyboardWalk.h"
 #include "MainWindowFixture.h"
 
 #include "texts/StringTable.h"
@@ -34,20 +35,6 @@ protected:
         walk(window_->menuBar()->actions());
         return all;
     }
-
-    // Presses Alt with the first key on the main window, then each further
-    // key on the menu that has popped up, as a user opening a menu does.
-    void PressMenuPath(const QList<QChar> &keys)
-    {
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            ASSERT_FALSE(keys.at(i).isNull()) << "step " << i << " has no access key";
-        QTest::keyClick(window_.get(), keys.front().toLower().toLatin1(), Qt::AltModifier);
-        for (qsizetype i = 1; i < keys.size(); ++i) {
-            QWidget *menu = QApplication::activePopupWidget();
-            ASSERT_NE(menu, nullptr) << "no menu open before key " << i;
-            QTest::keyClick(menu, keys.at(i).toLower().toLatin1());
-        }
-    }
 };
 
 TEST_F(MenuKeysTest, EveryMenuEntryHasAnAccessKeyOfItsOwnInBothLanguages)
@@ -73,6 +60,7 @@ TEST_F(MenuKeysTest, TheLanguageIsChosenWithAccessKeysAlone)
     for (const int target : {1, 0, 1}) {
         const char *tool = target == 1 ? "miChinese" : "miEnglish";
         PressMenuPath(
+            window_.get(),
             {keyOf("Menu Bar", "miSetup"), keyOf("miSetup", "miLanguage"), keyOf("miLanguage", tool)});
         EXPECT_EQ(state_.LanguageIndex, target) << tool;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

@@ -7,6 +7,10 @@
 #include "MainWindowFixture.h"
 #include "support/EveryWindow.h"
 
+#include "editors/ChannelForm.h"
+#include "editors/ChannelGrid.h"
+#include "shell/CommandBarLayout.h"
+
 #include <QAction>
 #include <QMenuBar>
 
@@ -75,6 +79,40 @@ TEST_F(WindowKeysTest, AccessKeysAreUniqueWithinEveryWindowInBothLanguages)
                                           << faults.join(QLatin1Char('\n')).toStdString();
         });
     }
+}
+
+// The channel editor from the keyboard alone: Alt+P, C hides it and shows
+// it again with the grid in focus; the arrows move the current cell, typing
+// and Enter edit it.
+TEST_F(WindowKeysTest, TheChannelEditorWorksFromOpeningWithoutAMouse)
+{
+    Start();
+    ChannelForm *form = window_->channelForm();
+    ChannelGrid *grid = form->grid();
+    auto keyOf = [&](const char *band, const char *tool) { return AccessKey(Bar().Caption(band, tool)); };
+    EXPECT_EQ(QApplication::focusWidget(), grid) << Describe(QApplication::focusWidget()).toStdString();
+    const QList<QChar> channelInformation = {keyOf(MenuBarBand, "miProgram"),
+                                             keyOf("miProgram", "miCH-Information")};
+    PressMenuPath(window_.get(), channelInformation);
+    EXPECT_FALSE(form->isVisible());
+    PressMenuPath(window_.get(), channelInformation);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid) << Describe(QApplication::focusWidget()).toStdString();
+
+    auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 1);
+    for (const char ch : QByteArray("146.52"))
+        QTest::keyClick(QApplication::focusWidget(), ch);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->TextMatrix(3, 1), "146.52000");
+    // The new channel's next cell is current, and the keyboard is back on
+    // the grid.
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    press(Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 2);
 }
 
 } // namespace
