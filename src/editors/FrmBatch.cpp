@@ -428,6 +428,10 @@ void FrmBatch::RefreshBatchFace()
     OptBatch3[0]->setText(text(Default));
     OptBatch3[1]->setText(text(OffsetFreq) + mhz);
     OptBatch3[2]->setText(text(Incept) + text(Freq) + mhz);
+    // The fields an option button names, for a screen reader.
+    TxtBatch0[0]->setAccessibleName(OptBatch1[1]->text());
+    TxtBatch1[2]->setAccessibleName(OptBatch3[1]->text());
+    TxtBatch1[3]->setAccessibleName(OptBatch3[2]->text());
     lblBatch3[3]->setText(text(Tx) + text(Step) + khz);
     OptBatch3A[0]->setText(text(Plus));
     OptBatch3A[1]->setText(text(Minus));

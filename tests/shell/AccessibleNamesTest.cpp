@@ -42,7 +42,9 @@ QString ShownName(QWidget *top, QWidget *control)
 QStringList NameFaults(QWidget *top)
 {
     QStringList faults;
-    for (QWidget *control : TabControls(top)) {
+    // A control disabled for now is read out too, and takes the focus once
+    // enabled.
+    for (QWidget *control : TabControls(top, true)) {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
         if (!face) {
             faults << QStringLiteral("%1 has no accessibility interface").arg(Describe(control));

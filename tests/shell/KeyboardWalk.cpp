@@ -87,11 +87,11 @@ QString CaptionOf(QWidget *widget)
 
 } // namespace
 
-QList<QWidget *> TabControls(QWidget *top)
+QList<QWidget *> TabControls(QWidget *top, bool disabledToo)
 {
     QList<QWidget *> controls;
     for (QWidget *widget : top->findChildren<QWidget *>()) {
-        if (widget->isWindow() || !widget->isVisibleTo(top) || !widget->isEnabled()
+        if (widget->isWindow() || !widget->isVisibleTo(top) || (!widget->isEnabled() && !disabledToo)
             || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() || PassedByTab(widget))
             continue;
         QWidget *control = StandsFor(top, widget);

@@ -16,7 +16,8 @@ class QLabel;
 // by Tab, and of a group of option buttons only the checked one. Each is the
 // widget that stands for the control on screen (a spin box, not the line
 // edit inside it that takes the focus for it).
-QList<QWidget *> TabControls(QWidget *top);
+// With `disabledToo` the controls disabled for now count as well.
+QList<QWidget *> TabControls(QWidget *top, bool disabledToo = false);
 
 // The control among `controls` that a focus widget belongs to, or nullptr.
 QWidget *ControlOf(QWidget *focus, const QList<QWidget *> &controls);
