@@ -414,7 +414,7 @@ inline constexpr int GridFindNone = 1876;
 inline constexpr int GridFindWrappedToFirst = 1877;
 inline constexpr int GridFindWrappedToLast = 1878;
 inline constexpr int GridFindHint = 1879;
-// Ours (1880 ... 1899): captions with access keys where the shipped ones have
+// Ours (1880 ... 1889): captions with access keys where the shipped ones have
 // none, and names for screen readers.
 inline constexpr int EnglishCommand = 1880;
 inline constexpr int ChineseCommand = 1881;

@@ -459,7 +459,7 @@ constexpr StringRow kRows[] = {
     {1877, u"Went on from channel 1."},
     {1878, u"Went on from channel 128."},
     {1879, u"A frequency (446.1) or a name"},
-    // Ours (1880 ... 1899): captions with access keys where the shipped ones
+    // Ours (1880 ... 1889): captions with access keys where the shipped ones
     // have none, and names for screen readers.
     {1880, u"&English"},
     {1881, u"&Chinese"},
