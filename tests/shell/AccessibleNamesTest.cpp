@@ -4,7 +4,6 @@
 #include "AccessKeys.h"
 #include "KeyboardWalk.h"
 #include "MainWindowFixture.h"
-#include "support/EveryWindow.h"
 
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
@@ -74,20 +73,7 @@ QStringList NameFaults(QWidget *top)
 TEST_F(MainWindowFixture, EveryControlThatTakesTheFocusIsNamedInTheCurrentLanguage)
 {
     Start();
-    EveryWindow windows(*window_);
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language);
-        windows.SetLanguage(language);
-        windows.VisitEach([&](const QString &name, QWidget *top) {
-            // The main window's controls are those of its child windows,
-            // each walked on its own.
-            if (name == QLatin1String("MDIForm1"))
-                return;
-            const QStringList faults = NameFaults(top);
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
-                                          << faults.join(QLatin1Char('\n')).toStdString();
-        });
-    }
+    ExpectNoFaultsInAnyWindow(*window_, [](const QString &, QWidget *top) { return NameFaults(top); });
 }
 
 // A language switch renames the controls of the windows that stay open.

@@ -1,6 +1,7 @@
 #include "KeyboardWalk.h"
 
 #include "AccessKeys.h"
+#include "support/EveryWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -272,5 +273,22 @@ void PressMenuPath(QWidget *window, const QList<QChar> &keys)
         QWidget *menu = QApplication::activePopupWidget();
         ASSERT_NE(menu, nullptr) << "no menu open before key " << i;
         QTest::keyClick(menu, keys.at(i).toLower().toLatin1());
+    }
+}
+
+void ExpectNoFaultsInAnyWindow(MDIForm1 &main,
+                               const std::function<QStringList(const QString &name, QWidget *top)> &faultsOf)
+{
+    EveryWindow windows(main);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "English" : "Chinese");
+        windows.SetLanguage(language);
+        windows.VisitEach([&](const QString &name, QWidget *top) {
+            if (name == QLatin1String("MDIForm1"))
+                return;
+            const QStringList faults = faultsOf(name, top);
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
+                                          << faults.join(QLatin1Char('\n')).toStdString();
+        });
     }
 }

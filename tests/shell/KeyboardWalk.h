@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // Walks over a window's controls as the keyboard and a screen reader reach
 // them.
 
+class MDIForm1;
 class QLabel;
 
 // The controls of `top` that Tab can reach: shown, enabled and taking focus
@@ -59,3 +62,10 @@ void PressMenuPath(QWidget *window, const QList<QChar> &keys);
 // The label that names a control: the label whose buddy it is, or else the
 // nearest label with text left of it in its row; nullptr when none.
 QLabel *LabelOf(QWidget *top, QWidget *control);
+
+// Opens every window but the main window (whose controls are those of its
+// child windows, each walked on its own) in English and then in Chinese,
+// and fails the test with the faults `faultsOf` finds in each, naming the
+// window.
+void ExpectNoFaultsInAnyWindow(MDIForm1 &main,
+                               const std::function<QStringList(const QString &name, QWidget *top)> &faultsOf);

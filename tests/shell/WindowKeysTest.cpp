@@ -5,7 +5,6 @@
 #include "AccessKeys.h"
 #include "KeyboardWalk.h"
 #include "MainWindowFixture.h"
-#include "support/EveryWindow.h"
 
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
@@ -34,51 +33,30 @@ protected:
 TEST_F(WindowKeysTest, TabReachesEveryControlInScreenOrder)
 {
     Start();
-    EveryWindow windows(*window_);
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language);
-        windows.SetLanguage(language);
-        int walkedControls = 0;
-        windows.VisitEach([&](const QString &name, QWidget *top) {
-            // The main window's controls are those of its child windows,
-            // each walked on its own.
-            if (name == QLatin1String("MDIForm1"))
-                return;
-            // The find bar is part of the channel editor's round.
-            QWidget *walked = name == QLatin1String("ChannelFindBar") ? window_->channelForm() : top;
-            const QList<QWidget *> controls = TabControls(walked);
-            QStringList faults;
-            const QList<QWidget *> visited = TabWalk(walked, controls, faults);
-            for (QWidget *control : controls) {
-                if (!visited.contains(control))
-                    faults << QStringLiteral("Tab never reaches %1").arg(Describe(control));
-            }
-            faults << ScreenOrderFaults(walked, visited);
-            walkedControls += int(visited.size());
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
-                                          << faults.join(QLatin1Char('\n')).toStdString();
-        });
-        // Sixteen windows, most with several controls.
-        EXPECT_GT(walkedControls, 80);
-    }
+    int walkedControls = 0;
+    ExpectNoFaultsInAnyWindow(*window_, [&](const QString &name, QWidget *top) {
+        // The find bar is part of the channel editor's round.
+        QWidget *walked = name == QLatin1String("ChannelFindBar") ? window_->channelForm() : top;
+        const QList<QWidget *> controls = TabControls(walked);
+        QStringList faults;
+        const QList<QWidget *> visited = TabWalk(walked, controls, faults);
+        for (QWidget *control : controls) {
+            if (!visited.contains(control))
+                faults << QStringLiteral("Tab never reaches %1").arg(Describe(control));
+        }
+        walkedControls += int(visited.size());
+        return faults + ScreenOrderFaults(walked, visited);
+    });
+    // Sixteen windows in two languages, most with several controls.
+    EXPECT_GT(walkedControls, 160);
 }
 
 TEST_F(WindowKeysTest, AccessKeysAreUniqueWithinEveryWindowInBothLanguages)
 {
     Start();
-    EveryWindow windows(*window_);
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language);
-        windows.SetLanguage(language);
-        windows.VisitEach([&](const QString &name, QWidget *top) {
-            if (name == QLatin1String("MDIForm1"))
-                return; // its menus have a test of their own
-            const QStringList taken = top->window() == window_.get() ? MenuBarCaptions() : QStringList();
-            const QStringList faults = WindowAccessKeyFaults(top, taken);
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
-                                          << faults.join(QLatin1Char('\n')).toStdString();
-        });
-    }
+    ExpectNoFaultsInAnyWindow(*window_, [&](const QString &, QWidget *top) {
+        return WindowAccessKeyFaults(top, top->window() == window_.get() ? MenuBarCaptions() : QStringList());
+    });
 }
 
 // The channel editor from the keyboard alone: Alt+P, C hides it and shows
