@@ -414,17 +414,6 @@ inline constexpr int GridFindNone = 1876;
 inline constexpr int GridFindWrappedToFirst = 1877;
 inline constexpr int GridFindWrappedToLast = 1878;
 inline constexpr int GridFindHint = 1879;
-// Ours (1880 ... 1889): captions with access keys where the shipped ones have
-// none, and names for screen readers.
-inline constexpr int EnglishCommand = 1880;
-inline constexpr int ChineseCommand = 1881;
-// The Clone menu: Alt+C belongs to Cancel and Close in the child windows.
-inline constexpr int CloneMenu = 1882;
-// What a screen reader calls the controls that have no caption or label.
-inline constexpr int FleetRadiosName = 1883;
-inline constexpr int DifferencesName = 1884;
-inline constexpr int PreviewPageName = 1885;
-inline constexpr int PreviewPagesName = 1886;
 
 // Ours (1820 ... 1869): what the channel list import keeps and how it read
 // the header, the batch edit's step, the test mode's failures and the link
@@ -486,4 +475,15 @@ inline constexpr int TuningShortAnswer = 1985;
 inline constexpr int TuningPortFailed = 1986;
 inline constexpr int TuningValueStillLive = 1987;
 inline constexpr int PrintoutModelNotSet = 1988; // the printout's model line for an image without one
+// Ours (1990 ... 1999): captions with access keys where the shipped ones have
+// none, and names for screen readers.
+inline constexpr int EnglishCommand = 1990;
+inline constexpr int ChineseCommand = 1991;
+// The Clone menu: Alt+C belongs to Cancel and Close in the child windows.
+inline constexpr int CloneMenu = 1992;
+// What a screen reader calls the controls that have no caption or label.
+inline constexpr int FleetRadiosName = 1993;
+inline constexpr int DifferencesName = 1994;
+inline constexpr int PreviewPageName = 1995;
+inline constexpr int PreviewPagesName = 1996;
 } // namespace TextId

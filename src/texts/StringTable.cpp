@@ -459,15 +459,6 @@ constexpr StringRow kRows[] = {
     {1877, u"Went on from channel 1."},
     {1878, u"Went on from channel 128."},
     {1879, u"A frequency (446.1) or a name"},
-    // Ours (1880 ... 1889): captions with access keys where the shipped ones
-    // have none, and names for screen readers.
-    {1880, u"&English"},
-    {1881, u"&Chinese"},
-    {1882, u"C&lone"},
-    {1883, u"Radios and their progress"},
-    {1884, u"Differences"},
-    {1885, u"Page"},
-    {1886, u"Pages"},
 
     // Ours (1900 ... 1939): writes the user can trust - the band check, the
     // channels outside the band, and the verify after a write.
@@ -546,6 +537,15 @@ constexpr StringRow kRows[] = {
      u"The radio may still run the unsaved value %1 until it is switched off and on again; its stored value "
      u"is unchanged unless the save went through."},
     {1988, u"not set in the data file"},
+    // Ours (1990 ... 1999): captions with access keys where the shipped ones
+    // have none, and names for screen readers.
+    {1990, u"&English"},
+    {1991, u"&Chinese"},
+    {1992, u"C&lone"},
+    {1993, u"Radios and their progress"},
+    {1994, u"Differences"},
+    {1995, u"Page"},
+    {1996, u"Pages"},
 
     // Chinese menu captions
     {2001, u"文件(&F)"},
@@ -953,13 +953,6 @@ constexpr StringRow kRows[] = {
     {2877, u"已从信道 1 起继续查找。"},
     {2878, u"已从信道 128 起继续查找。"},
     {2879, u"频率（446.1）或名称"},
-    {2880, u"英文(&E)"},
-    {2881, u"中文(&C)"},
-    {2882, u"联机(&L)"},
-    {2883, u"电台及其进度"},
-    {2884, u"差异列表"},
-    {2885, u"页码"},
-    {2886, u"页面"},
 
     // Ours (see 1900 ...), Chinese rows.
     {2900,
@@ -1028,6 +1021,13 @@ constexpr StringRow kRows[] = {
     {2986, u"端口出错（%1）"},
     {2987, u"对讲机可能仍以未保存的数值 %1 工作，直到关机再开机；除非保存已完成，其存储的数值没有改变。"},
     {2988, u"数据文件中未设定"},
+    {2990, u"英文(&E)"},
+    {2991, u"中文(&C)"},
+    {2992, u"联机(&L)"},
+    {2993, u"电台及其进度"},
+    {2994, u"差异列表"},
+    {2995, u"页码"},
+    {2996, u"页面"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},

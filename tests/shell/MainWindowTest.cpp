@@ -41,7 +41,7 @@ struct CaptionRow {
 const CaptionRow kCaptions[] = {
     {"Menu Bar", "miFile", 1001},
     {"Menu Bar", "miProgram", 1020},
-    {"Menu Bar", "miClone", 1882},
+    {"Menu Bar", "miClone", 1992},
     {"Menu Bar", "miSetup", 1027},
     {"Menu Bar", "miHelp", 1041},
     {"miFile", "miNew", 1002},
@@ -62,8 +62,8 @@ const CaptionRow kCaptions[] = {
     {"miSetup", "miLanguage", 1029},
     {"miSetup", "miPortDevices", 1600},
     {"miHelp", "miAbout", 1043},
-    {"miLanguage", "miChinese", 1881},
-    {"miLanguage", "miEnglish", 1880},
+    {"miLanguage", "miChinese", 1991},
+    {"miLanguage", "miEnglish", 1990},
 };
 
 const CaptionRow kToolTips[] = {
