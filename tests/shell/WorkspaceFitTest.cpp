@@ -1,0 +1,55 @@
+// Every child window opens wholly inside the main window's workspace (its
+// title bar with the close box, its buttons), for a main window of 1280 x
+// 1024 and of 1920 x 1080 pixels, at the scale factor this run has.
+#include "shell/MainWindowFixture.h"
+#include "support/EveryWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+TEST_F(MainWindowFixture, EveryChildWindowOpensInsideTheWorkspace)
+{
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+        ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+        : 1.0;
+    for (const QSize pixels : {QSize(1280, 1024), QSize(1920, 1080)}) {
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2 at %3").arg(pixels.width()).arg(pixels.height()).arg(scale).toStdString());
+        // The main window takes its size before it shows, as on a screen of
+        // that size; the channel editor fits itself to the workspace then.
+        ProgramState state;
+        window_ = std::make_unique<MDIForm1>(state);
+        window_->resize(qRound(pixels.width() / scale), qRound(pixels.height() / scale));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        QApplication::processEvents();
+        WaitForPortChecks();
+        QMdiArea *area = window_->mdiArea();
+        EveryWindow windows(*window_);
+        int children = 0;
+        for (int language : {0, 1}) {
+            windows.SetLanguage(language);
+            for (const QString &name : EveryWindow::Names()) {
+                if (!EveryWindow::IsChildWindow(name))
+                    continue;
+                windows.Visit(name, [&](QWidget *top) {
+                    auto *sub = qobject_cast<QMdiSubWindow *>(top->parentWidget());
+                    ASSERT_NE(sub, nullptr) << name.toStdString();
+                    ++children;
+                    const QRect workspace(QPoint(0, 0), area->viewport()->size());
+                    EXPECT_TRUE(workspace.contains(sub->geometry()))
+                        << name.toStdString() << (language ? " (zh)" : " (en)") << ": window at " << sub->x()
+                        << "," << sub->y() << " " << sub->width() << "x" << sub->height() << ", workspace "
+                        << workspace.width() << "x" << workspace.height();
+                });
+            }
+        }
+        EXPECT_EQ(children, 2 * 5);
+        window_.reset();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
