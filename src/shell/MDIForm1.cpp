@@ -426,7 +426,7 @@ void MDIForm1::ShowCompare()
         RecordStep(TextId::HistoryChannelEdits);
     });
     connect(compareForm_, &frmCompare::ChannelCellChosen, this, &MDIForm1::ShowChannelCell);
-    compareForm_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(compareForm_->ShowIn(*mdiArea_));
     bar_->SetChecked(band, tool, true);
 }
 
@@ -568,8 +568,22 @@ void MDIForm1::OpenMemoryMap()
 
 void MDIForm1::KeepInsideWorkspace(QMdiSubWindow *window)
 {
-    if (window)
-        window->move(PlaceInsideWorkspace(window->geometry(), mdiArea_->viewport()->size()));
+    if (!window)
+        return;
+    // A window larger than the workspace (a large scale factor, a small
+    // screen) gives up what its controls do not need, then moves inside.
+    const QSize workspace = mdiArea_->viewport()->size();
+    const QSize minimum = window->minimumSizeHint().expandedTo(
+        window->widget() ? window->widget()->minimumSize() + (window->size() - window->widget()->size())
+                         : QSize());
+    const QSize size = SizeInsideWorkspace(window->size(), minimum, workspace);
+    if (size != window->size()) {
+        if (window->minimumSize() == window->maximumSize())
+            window->setFixedSize(size);
+        else
+            window->resize(size);
+    }
+    window->move(PlaceInsideWorkspace(window->geometry(), workspace));
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
@@ -630,8 +644,10 @@ void MDIForm1::showEvent(QShowEvent *event)
         fittedChannelForm_ = true;
         // The MDI area has its size only once the window is laid out.
         QTimer::singleShot(0, this, [this] {
-            if (channelForm_)
+            if (channelForm_) {
                 channelForm_->FitToArea(mdiArea_->viewport()->height());
+                KeepInsideWorkspace(channelSub_);
+            }
         });
     }
 }
