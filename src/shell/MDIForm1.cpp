@@ -572,18 +572,23 @@ void MDIForm1::KeepInsideWorkspace(QMdiSubWindow *window)
         return;
     // A window larger than the workspace (a large scale factor, a small
     // screen) gives up what its controls do not need, then moves inside.
-    const QSize workspace = mdiArea_->viewport()->size();
-    const QSize minimum = window->minimumSizeHint().expandedTo(
-        window->widget() ? window->widget()->minimumSize() + (window->size() - window->widget()->size())
-                         : QSize());
-    const QSize size = SizeInsideWorkspace(window->size(), minimum, workspace);
-    if (size != window->size()) {
-        if (window->minimumSize() == window->maximumSize())
-            window->setFixedSize(size);
-        else
-            window->resize(size);
-    }
-    window->move(PlaceInsideWorkspace(window->geometry(), workspace));
+    auto fit = [this](QMdiSubWindow *sub) {
+        const QSize workspace = mdiArea_->viewport()->size();
+        const QSize minimum = sub->minimumSizeHint().expandedTo(
+            sub->widget() ? sub->widget()->minimumSize() + (sub->size() - sub->widget()->size()) : QSize());
+        const QSize size = SizeInsideWorkspace(sub->size(), minimum, workspace);
+        if (size != sub->size()) {
+            if (sub->minimumSize() == sub->maximumSize())
+                sub->setFixedSize(size);
+            else
+                sub->resize(size);
+        }
+        sub->move(PlaceInsideWorkspace(sub->geometry(), workspace));
+    };
+    fit(window);
+    // Once the window is polished its controls may take a little more room,
+    // and the workspace may show scroll bars for it: it is fitted again then.
+    QTimer::singleShot(0, window, [window, fit] { fit(window); });
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
