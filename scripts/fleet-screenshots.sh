@@ -2,7 +2,9 @@
 # The pictures of Write to Several Radios in docs/, taken from the running
 # program under xvfb-run against four simulated radios: two that take the
 # whole sample file, one silent and one whose band lacks its UHF channels.
-# Settings and the programming log go to a temporary folder.
+# Each is taken at scale factor 1 (NAME.png) and 2 (NAME-2x.png, on a screen
+# of twice the pixels each way). Settings and the programming log go to a
+# temporary folder.
 #   scripts/fleet-screenshots.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +25,8 @@ radio() { # NAME ARGS...: a simulated radio; its device is the first line of NAM
   pids+=($!)
 }
 
-shoot() { # LANGUAGE-TOOL PICTURE
+shoot() { # LANGUAGE-TOOL PICTURE [SCALE]
+  local scale=${3:-1}
   radio a --band-low 1360 --band-high 4700 --reply-id CLUB-RADIO-01
   radio b --band-low 1360 --band-high 4700 --reply-id CLUB-RADIO-02
   radio c --silent
@@ -33,10 +36,13 @@ shoot() { # LANGUAGE-TOOL PICTURE
     for _ in $(seq 50); do [ -s "$work/$name.out" ] && break; sleep 0.1; done
     devices+=(--fleet-device "$(head -1 "$work/$name.out")")
   done
-  xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/zqp3" docs/sample-channels.dat --show "$1" \
+  QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 $((1280 * scale))x$((800 * scale))x24" \
+    "$build/src/zqp3" docs/sample-channels.dat --show "$1" \
     --show miFleetWrite "${devices[@]}" --fleet-start --screenshot "$2"
   stop_radios
 }
 
 shoot miEnglish docs/fleet-write-en.png
 shoot miChinese docs/fleet-write-zh.png
+shoot miEnglish docs/fleet-write-en-2x.png 2
+shoot miChinese docs/fleet-write-zh-2x.png 2
