@@ -2,13 +2,18 @@
 # The pictures of Write to Several Radios in docs/, taken from the running
 # program under xvfb-run against four simulated radios: two that take the
 # whole sample file, one silent and one whose band lacks its UHF channels.
-# Each is taken at scale factor 1 (NAME.png) and 2 (NAME-2x.png, on a screen
-# of twice the pixels each way). Settings and the programming log go to a
-# temporary folder.
-#   scripts/fleet-screenshots.sh [BUILD_DIR]      (default: build)
+# Settings and the programming log go to a temporary folder.
+#   scripts/fleet-screenshots.sh [BUILD_DIR] [FOLDER] [SCALES]
+#                                (default: build docs 1)
+# FOLDER gets fleet-write-en.png and fleet-write-zh.png (the user guide's
+# pictures are taken into docs/guide/images). SCALES lists the scale factors:
+# at 2 the pictures are fleet-write-en-2x.png and fleet-write-zh-2x.png, on a
+# screen of twice the pixels each way (scripts/screenshots.sh takes "1 2").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+folder=${2:-docs}
+scales=${3:-1}
 work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 pids=()
@@ -25,8 +30,8 @@ radio() { # NAME ARGS...: a simulated radio; its device is the first line of NAM
   pids+=($!)
 }
 
-shoot() { # LANGUAGE-TOOL PICTURE [SCALE]
-  local scale=${3:-1}
+shoot() { # LANGUAGE-TOOL PICTURE SCALE
+  local scale=$3
   radio a --band-low 1360 --band-high 4700 --reply-id CLUB-RADIO-01
   radio b --band-low 1360 --band-high 4700 --reply-id CLUB-RADIO-02
   radio c --silent
@@ -42,7 +47,9 @@ shoot() { # LANGUAGE-TOOL PICTURE [SCALE]
   stop_radios
 }
 
-shoot miEnglish docs/fleet-write-en.png
-shoot miChinese docs/fleet-write-zh.png
-shoot miEnglish docs/fleet-write-en-2x.png 2
-shoot miChinese docs/fleet-write-zh-2x.png 2
+for scale in $scales; do
+  suffix=
+  [ "$scale" = 1 ] || suffix=-${scale}x
+  shoot miEnglish "$folder/fleet-write-en$suffix.png" "$scale"
+  shoot miChinese "$folder/fleet-write-zh$suffix.png" "$scale"
+done

@@ -43,4 +43,4 @@ shoot 1280x800 test-mode --show miTestMode
 shoot 1280x800 test-mode-zh --show miChinese --show miTestMode
 shoot 1280x800 port-devices --show miPortDevices
 shoot 1280x800 port-devices-zh --show miChinese --show miPortDevices
-scripts/fleet-screenshots.sh "$build"
+scripts/fleet-screenshots.sh "$build" docs "1 2"

@@ -25,10 +25,13 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 #include "shell/frmAbout.h"
+#include "shell/frmGuide.h"
+#include "guide/GuideLocation.h"
 #include "shell/frmModel.h"
 #include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -232,6 +235,7 @@ void MDIForm1::BuildCommandTable()
     add("miModel", false, [this] { ShowModel(); });
     add("miTestMode", false, [this] { ShowTestMode(); });
     add("miAbout", false, [this] { ShowAbout(); });
+    add("miUserGuide", false, [this] { ShowGuide(); });
     AddGridCommands();
 }
 
@@ -323,6 +327,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
         setForm_->RefreshSetFace();
     if (compareForm_)
         compareForm_->RefreshFace();
+    if (guideForm_)
+        guideForm_->RefreshFace(languageIndex);
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -532,6 +538,21 @@ void MDIForm1::ShowAbout()
 {
     frmAbout dialog(state_.LanguageIndex, this);
     dialog.exec();
+}
+
+void MDIForm1::ShowGuide()
+{
+    if (!guideForm_) {
+        guideForm_ =
+            new frmGuide(state_.LanguageIndex, GuideSearchFolders(QCoreApplication::applicationDirPath()));
+        KeepInsideWorkspace(guideForm_->ShowIn(*mdiArea_));
+        return;
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(guideForm_->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        mdiArea_->setActiveSubWindow(sub);
+    }
 }
 
 void MDIForm1::ShowPrintPreview()

@@ -57,7 +57,7 @@ TEST_F(MainWindowFixture, EveryChildWindowOpensInsideTheWorkspace)
                 });
             }
         }
-        EXPECT_EQ(children, 2 * 5);
+        EXPECT_EQ(children, 2 * 6);
         window_.reset();
         QApplication::processEvents();
     }
