@@ -7,6 +7,9 @@
 #   - the menu entry's command, with --screenshot FILE.png, draws the main
 #     window into a PNG (under xvfb-run, a real X server);
 #   - zqp3-cli --help and man zqp3-cli work;
+#   - the user guide's files (docs/guide) are installed, every link and
+#     picture of its pages leads to an installed file, the installed program
+#     finds the guide (zqp3 --guide-path) and opens it (--show miUserGuide);
 #   - apt-get purge zqp3 and apt-get autoremove --purge leave no file behind:
 #     none of the package's files (dpkg -L) remains, and a listing of the
 #     system after removal equals the one before the installation, but for
@@ -193,6 +196,39 @@ grep -q 'zqp3-cli - ZQ-P3 data files and radios on the command line' "$work/man-
 grep -q 'doctor --port DEVICE' "$work/man-zqp3-cli.txt" || fail "man zqp3-cli lacks the doctor command"
 [ ! -s "$work/man-zqp3-cli.err" ] || { cat "$work/man-zqp3-cli.err"; fail "man zqp3-cli warned"; }
 echo "man zqp3-cli: $(wc -l <"$work/man-zqp3-cli.txt") lines"
+
+step "the user guide"
+guide_dir=/usr/share/zqp3/guide
+guide_files=$(cd "$root/docs/guide" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ -n "$guide_files" ] || fail "docs/guide holds no files"
+missing=0
+while IFS= read -r file; do
+  if ! grep -qxF "$guide_dir/$file" "$work/package-files.txt" || [ ! -f "$chroot_dir$guide_dir/$file" ]; then
+    echo "  not installed: $guide_dir/$file"
+    missing=$((missing + 1))
+  fi
+done <<<"$guide_files"
+[ "$missing" -eq 0 ] || fail "$missing files of the user guide are not installed"
+# Every local link and picture of the installed pages names an installed file.
+broken=0
+for page in "$chroot_dir$guide_dir"/*/*.html; do
+  for target in $(grep -o -E '(href|src)="[^"#]+' "$page" | sed 's/^[a-z]*="//' | LC_ALL=C sort -u); do
+    if [ ! -f "$(dirname "$page")/$target" ]; then
+      echo "  ${page#"$chroot_dir"} names $target, which is not installed"
+      broken=$((broken + 1))
+    fi
+  done
+done
+[ "$broken" -eq 0 ] || fail "$broken links of the installed user guide lead nowhere"
+found=$(in_chroot zqp3 --guide-path) || fail "the installed program does not find the user guide"
+[ "$found" = "$guide_dir" ] || fail "the installed program uses the user guide in $found, not $guide_dir"
+in_chroot env HOME=/tmp/zqp3-home XDG_RUNTIME_DIR=/tmp/zqp3-home \
+  xvfb-run -a -s "-screen 0 1280x800x24" zqp3 --show miUserGuide --screenshot /tmp/zqp3-guide.png \
+  || fail "the installed program failed to show the user guide"
+[ -s "$chroot_dir/tmp/zqp3-guide.png" ] || fail "no picture of the user guide was written"
+cp "$chroot_dir/tmp/zqp3-guide.png" "$work/guide-screenshot.png"
+echo "user guide: $(wc -l <<<"$guide_files") files in $guide_dir, found by zqp3 --guide-path;" \
+  "picture: $work/guide-screenshot.png"
 
 step "apt-get purge -y zqp3 && apt-get autoremove --purge -y"
 in_chroot apt-get purge -y zqp3 >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail "purge failed"; }

@@ -3,6 +3,7 @@
 #include "editors/ChannelGrid.h"
 #include "editors/ChannelGridCommands.h"
 #include "fleetwindow/frmFleet.h"
+#include "guide/GuideLocation.h"
 #include "model/ProgramState.h"
 #include "shell/CommandBar.h"
 #include "shell/MDIForm1.h"
@@ -94,10 +95,12 @@ QPixmap Picture(QWidget &window)
 
 // zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--compare FILE] [--select CHANNELS] [--context-menu]
 //      [--menu MENU] [--fleet-device DEVICE]... [--fleet-start] [--screenshot FILE.png]
+// zqp3 --guide-path
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
-//                 a language, or one modal window, miTestMode, miPortDevices
-//                 or miFleetWrite, which opens last), in the order given.
+//                 a language, the user guide, or one modal window, miTestMode,
+//                 miPortDevices, miFleetWrite, miRead or miWrite, which opens
+//                 last), in the order given.
 //   --memory-map  then opens the memory map (which otherwise only the channel
 //                 editor's hidden maintenance gesture reaches).
 //   --keys        then types TEXT into the channel editor.
@@ -116,6 +119,8 @@ QPixmap Picture(QWidget &window)
 //                 modal window when one is open) to FILE and ends the
 //                 program (used to make the pictures in docs/); after
 //                 --fleet-start, once every radio has ended.
+//   --guide-path  prints the folder of the user guide the program would show
+//                 and ends (status 1 and where it looked when there is none).
 // Unsaved changes of an earlier session are offered back at start, except
 // when taking a screenshot.
 int main(int argc, char *argv[])
@@ -131,11 +136,13 @@ int main(int argc, char *argv[])
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
     const QStringList modalTools = {QStringLiteral("miTestMode"), QStringLiteral("miPortDevices"),
-                                    QStringLiteral("miFleetWrite")};
+                                    QStringLiteral("miFleetWrite"), QStringLiteral("miRead"),
+                                    QStringLiteral("miWrite")};
     const QStringList showable =
         QStringList{QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
                     QStringLiteral("miCH-Information"), QStringLiteral("miCompare"),
-                    QStringLiteral("miChinese"),        QStringLiteral("miEnglish")}
+                    QStringLiteral("miChinese"),        QStringLiteral("miEnglish"),
+                    QStringLiteral("miUserGuide")}
         + modalTools;
     const QCommandLineOption show(QStringLiteral("show"),
                                   QStringLiteral("After start-up, click the tool <tool> (one of %1); "
@@ -181,6 +188,10 @@ int main(int argc, char *argv[])
         QStringLiteral(
             "With --show miFleetWrite: click Start; --screenshot waits until every radio has ended."));
     parser.addOption(fleetStart);
+    const QCommandLineOption guidePath(
+        QStringLiteral("guide-path"),
+        QStringLiteral("Print the folder of the user guide (en/index.html, zh/index.html) and quit."));
+    parser.addOption(guidePath);
     parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("A data file to open at start."),
                                  QStringLiteral("[datafile]"));
 
@@ -197,6 +208,17 @@ int main(int argc, char *argv[])
         QCoreApplication core(argc, argv);
         parser.process(core); // prints the help and ends the program
         return 0;
+    }
+
+    if (parser.isSet(guidePath)) {
+        QCoreApplication core(argc, argv);
+        const QStringList folders = GuideSearchFolders(QCoreApplication::applicationDirPath());
+        if (const std::optional<QString> folder = FindGuideFolder(folders)) {
+            std::printf("%s\n", qPrintable(*folder));
+            return 0;
+        }
+        std::fprintf(stderr, "zqp3: %s\n", qPrintable(GuideMissingText(0, folders)));
+        return 1;
     }
 
     QApplication app(argc, argv);

@@ -98,6 +98,10 @@ void ChannelForm::BuildWindow()
     state_.CurrentCol = 1;
     setFocusProxy(ChannelGrid_);
 
+    // A window made smaller than the grid (to fit a small workspace) keeps
+    // its buttons; the grid scrolls instead.
+    setMinimumSize(CmdCHDel->geometry().right() + 1 + TwipsToPixels(120),
+                   CmdCHDel->geometry().bottom() + 1 + TwipsToPixels(120));
     resize(NaturalGridWidth() + TwipsToPixels(300), std::max(TwipsToPixels(5400), NaturalGridHeight()));
     RefreshChannel();
 }

@@ -612,7 +612,10 @@ void FrmBatch::PlaceControls()
     place(lblBatch7, kTitleX, 3360, kOptionsLabelWidth);
     place(TxtBatch7, kOptionsListX, 3360, kFieldWidth);
     placeGroup(FraOptions, kOptionsAt.x(), kOptionsAt.y(), kPanel.width() - kOptionsAt.x(), 3700);
-    FraOptions->resize(std::max(FraOptions->width(), Twips(kOptionsListX) + listWidth + Twips(kTitleX)),
+    // Half the left margin on the right of the lists: the window then fits a
+    // workspace of 640 pixels (a 1280 pixel wide window at scale 2) in
+    // either language.
+    FraOptions->resize(std::max(FraOptions->width(), Twips(kOptionsListX) + listWidth + Twips(kTitleX / 2)),
                        FraOptions->height());
     Picture1->resize(std::max(Picture1->width(), FraOptions->geometry().right() + 1), Picture1->height());
 

@@ -1,5 +1,6 @@
 #include "editors/frmSet.h"
 
+#include "editors/CaptionOnFrameLineStyle.h"
 #include "editors/Twips.h"
 #include "model/ProgramState.h"
 #include "options/OptionTexts.h"
@@ -76,6 +77,9 @@ void frmSet::BuildWindow()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame2 = new QGroupBox(Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *captionStyle = new CaptionOnFrameLineStyle;
+    captionStyle->setParent(Frame2);
+    Frame2->setStyle(captionStyle);
 
     for (int i = 0; i < ListCount; ++i) {
         QWidget *holder = (i == VoxGain || i == VoxDelay) ? static_cast<QWidget *>(Frame2) : Frame1;

@@ -93,6 +93,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miLanguage", "miChinese", K::Command, T::ChineseCommand},
         {"miLanguage", "miEnglish", K::Command, T::EnglishCommand},
 
+        {"miHelp", "miUserGuide", K::Command, T::UserGuideCommand, 0, nullptr, I::None, "F1"},
         {"miHelp", "miAbout", K::Command, T::AboutCommand},
 
         {ToolbarBand, "miNew", K::Command, 0, T::TipNew, nullptr, I::New},

@@ -25,10 +25,13 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 #include "shell/frmAbout.h"
+#include "shell/frmGuide.h"
+#include "guide/GuideLocation.h"
 #include "shell/frmModel.h"
 #include "testmodewindow/frmTestMode.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -232,6 +235,7 @@ void MDIForm1::BuildCommandTable()
     add("miModel", false, [this] { ShowModel(); });
     add("miTestMode", false, [this] { ShowTestMode(); });
     add("miAbout", false, [this] { ShowAbout(); });
+    add("miUserGuide", false, [this] { ShowGuide(); });
     AddGridCommands();
 }
 
@@ -323,6 +327,8 @@ void MDIForm1::ChangeLanguage(int languageIndex)
         setForm_->RefreshSetFace();
     if (compareForm_)
         compareForm_->RefreshFace();
+    if (guideForm_)
+        guideForm_->RefreshFace(languageIndex);
 }
 
 void MDIForm1::ToggleChannelForm()
@@ -429,7 +435,7 @@ void MDIForm1::ShowCompare()
         RecordStep(TextId::HistoryChannelEdits);
     });
     connect(compareForm_, &frmCompare::ChannelCellChosen, this, &MDIForm1::ShowChannelCell);
-    compareForm_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(compareForm_->ShowIn(*mdiArea_));
     bar_->SetChecked(band, tool, true);
 }
 
@@ -537,6 +543,21 @@ void MDIForm1::ShowAbout()
     dialog.exec();
 }
 
+void MDIForm1::ShowGuide()
+{
+    if (!guideForm_) {
+        guideForm_ =
+            new frmGuide(state_.LanguageIndex, GuideSearchFolders(QCoreApplication::applicationDirPath()));
+        KeepInsideWorkspace(guideForm_->ShowIn(*mdiArea_));
+        return;
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(guideForm_->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        mdiArea_->setActiveSubWindow(sub);
+    }
+}
+
 void MDIForm1::ShowPrintPreview()
 {
     frmPreview dialog(state_, this);
@@ -571,8 +592,27 @@ void MDIForm1::OpenMemoryMap()
 
 void MDIForm1::KeepInsideWorkspace(QMdiSubWindow *window)
 {
-    if (window)
-        window->move(PlaceInsideWorkspace(window->geometry(), mdiArea_->viewport()->size()));
+    if (!window)
+        return;
+    // A window larger than the workspace (a large scale factor, a small
+    // screen) gives up what its controls do not need, then moves inside.
+    auto fit = [this](QMdiSubWindow *sub) {
+        const QSize workspace = mdiArea_->viewport()->size();
+        const QSize minimum = sub->minimumSizeHint().expandedTo(
+            sub->widget() ? sub->widget()->minimumSize() + (sub->size() - sub->widget()->size()) : QSize());
+        const QSize size = SizeInsideWorkspace(sub->size(), minimum, workspace);
+        if (size != sub->size()) {
+            if (sub->minimumSize() == sub->maximumSize())
+                sub->setFixedSize(size);
+            else
+                sub->resize(size);
+        }
+        sub->move(PlaceInsideWorkspace(sub->geometry(), workspace));
+    };
+    fit(window);
+    // Once the window is polished its controls may take a little more room,
+    // and the workspace may show scroll bars for it: it is fitted again then.
+    QTimer::singleShot(0, window, [window, fit] { fit(window); });
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
@@ -633,8 +673,10 @@ void MDIForm1::showEvent(QShowEvent *event)
         fittedChannelForm_ = true;
         // The MDI area has its size only once the window is laid out.
         QTimer::singleShot(0, this, [this] {
-            if (channelForm_)
+            if (channelForm_) {
                 channelForm_->FitToArea(mdiArea_->viewport()->height());
+                KeepInsideWorkspace(channelSub_);
+            }
         });
     }
 }

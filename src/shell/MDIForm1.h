@@ -9,6 +9,7 @@
 #include "files/FileCommandUi.h"
 #include "linkdiagnosis/SerialDeviceList.h"
 #include "shell/QtTranslation.h"
+#include "shell/frmGuide.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -74,6 +75,8 @@ public:
     // Shows the Compare window (or brings an open one to the front).
     void ShowCompare();
     frmCompare *compareForm() const { return compareForm_; }
+    // The user guide's window while it is open.
+    frmGuide *guideForm() const { return guideForm_; }
     // Where Write to Several Radios finds the serial devices it lists (the
     // system's, unless a test puts its own here).
     void SetSerialDeviceSource(std::function<QList<SerialDeviceInfo>()> source)
@@ -132,6 +135,8 @@ private:
     void ShowFleetWrite();
     void OpenLogFolder();
     void ShowAbout();
+    // Shows the user guide in the current language (or brings it to the front).
+    void ShowGuide();
     void ShowPrintPreview();
     void OpenMemoryMap();
     void AddGridCommands();
@@ -153,6 +158,7 @@ private:
     QPointer<frmMemoryMap> memoryMap_;
     QPointer<FrmBatch> batchForm_;     // the batch edit window while it is open
     QPointer<frmCompare> compareForm_; // the Compare window while it is open
+    QPointer<frmGuide> guideForm_;     // the user guide while it is open
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<SafetyNetMenu> safety_;
     struct Command {

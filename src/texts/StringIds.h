@@ -414,6 +414,13 @@ inline constexpr int GridFindNone = 1876;
 inline constexpr int GridFindWrappedToFirst = 1877;
 inline constexpr int GridFindWrappedToLast = 1878;
 inline constexpr int GridFindHint = 1879;
+// Ours (1890 ... 1899): the user guide.
+inline constexpr int UserGuideCommand = 1890;
+inline constexpr int UserGuideCaption = 1891;
+inline constexpr int GuideMissing = 1892;
+inline constexpr int GuideBack = 1893;
+inline constexpr int GuideForward = 1894;
+inline constexpr int GuideContents = 1895;
 
 // Ours (1820 ... 1869): what the channel list import keeps and how it read
 // the header, the batch edit's step, the test mode's failures and the link

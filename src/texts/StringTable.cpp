@@ -459,6 +459,15 @@ constexpr StringRow kRows[] = {
     {1877, u"Went on from channel 1."},
     {1878, u"Went on from channel 128."},
     {1879, u"A frequency (446.1) or a name"},
+    // Ours (1890 ... 1899): the user guide.
+    {1890, u"&User Guide"},
+    {1891, u"User Guide"},
+    {1892,
+     u"The user guide was not found. It is looked for in these folders (the variable ZQP3_GUIDE_DIR names "
+     u"another):\n%1\nReinstall the package zqp3 to bring it back."},
+    {1893, u"&Back"},
+    {1894, u"&Forward"},
+    {1895, u"&Contents"},
 
     // Ours (1900 ... 1939): writes the user can trust - the band check, the
     // channels outside the band, and the verify after a write.
@@ -953,6 +962,13 @@ constexpr StringRow kRows[] = {
     {2877, u"已从信道 1 起继续查找。"},
     {2878, u"已从信道 128 起继续查找。"},
     {2879, u"频率（446.1）或名称"},
+    // Ours (see 1890 ...), Chinese rows.
+    {2890, u"用户指南(&U)"},
+    {2891, u"用户指南"},
+    {2892, u"找不到用户指南。查找过以下文件夹（变量 ZQP3_GUIDE_DIR 可指定其他文件夹）：\n%1\n请重新安装软件包 zqp3 以恢复它。"},
+    {2893, u"后退(&B)"},
+    {2894, u"前进(&F)"},
+    {2895, u"目录(&C)"},
 
     // Ours (see 1900 ...), Chinese rows.
     {2900,

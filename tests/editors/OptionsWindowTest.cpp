@@ -368,6 +368,32 @@ TEST_F(OptionsWindow, TheLayoutIsInTwipsAtTheLogicalDpi)
     }
 }
 
+// The frame's line runs through the middle of its caption, in either
+// language: the top line, looked for right of the caption, lies within the
+// caption's line of text.
+TEST_F(OptionsWindow, TheVoxCaptionSitsOnItsFrameLine)
+{
+    Open();
+    auto *frame2 = form_->findChild<QGroupBox *>(QStringLiteral("Frame2"));
+    ASSERT_NE(frame2, nullptr);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        if (language == 1)
+            Click("miLanguage", "miChinese");
+        EXPECT_EQ(frame2->title(), OptionsVoxFrameCaption(language));
+        const QImage image = frame2->grab().toImage();
+        const QRgb background = image.pixel(0, 0);
+        int lineTop = -1;
+        const int x = image.width() - image.width() / 4; // right of the caption
+        for (int y = 0; y < image.height() && lineTop < 0; ++y)
+            if (image.pixel(x, y) != background)
+                lineTop = y;
+        const int captionHeight = frame2->fontMetrics().height();
+        EXPECT_GT(lineTop, 0);
+        EXPECT_LT(lineTop, captionHeight) << "caption " << captionHeight << " px high";
+    }
+}
+
 // zqp3 --show TOOL clicks the tool after start-up, before --screenshot takes
 // its picture; only tools that open no modal dialog are taken.
 TEST(OptionsWindowProgram, ShowOpensTheWindowBeforeTheScreenshot)

@@ -18,7 +18,7 @@ TEST_F(MainWindowFixture, EveryWindowOpensAndClosesInBothLanguages)
 {
     MDIForm1 &window = Start();
     EveryWindow windows(window);
-    ASSERT_EQ(EveryWindow::Names().size(), 17);
+    ASSERT_EQ(EveryWindow::Names().size(), 18);
     for (int language : {1, 0}) {
         SCOPED_TRACE(language);
         windows.SetLanguage(language);

@@ -13,6 +13,7 @@
 #include "link/CloneFrames.h"
 #include "shell/CommandBar.h"
 #include "shell/MDIForm1.h"
+#include "shell/frmGuide.h"
 #include "shell/MainStatusBar.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ const Entry kEntries[] = {
     {"frmCompare", Kind::Child},    {"frmRadioRead", Kind::Modal},      {"frmCloneRead", Kind::Modal},
     {"frmCloneWrite", Kind::Modal}, {"OutOfBandQuestion", Kind::Modal}, {"frmFleet", Kind::Modal},
     {"frmModel", Kind::Modal},      {"frmAbout", Kind::Modal},          {"frmPorts", Kind::Modal},
-    {"frmTestMode", Kind::Modal},   {"frmPreview", Kind::Modal},
+    {"frmTestMode", Kind::Modal},   {"frmPreview", Kind::Modal},        {"frmGuide", Kind::Child},
 };
 
 const Entry *Find(const QString &name)
@@ -185,6 +186,13 @@ bool EveryWindow::Visit(const QString &name, const std::function<void(QWidget *)
                 QApplication::processEvents();
             }
             top = main_.memoryMap();
+            close = [top] {
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(top->parentWidget()))
+                    sub->close();
+            };
+        } else if (name == QLatin1String("frmGuide")) {
+            click("miHelp", "miUserGuide");
+            top = main_.guideForm();
             close = [top] {
                 if (auto *sub = qobject_cast<QMdiSubWindow *>(top->parentWidget()))
                     sub->close();

@@ -26,7 +26,7 @@ public:
     // MDIForm1, ChannelForm, ChannelFindBar, frmSet, FrmBatch, frmMemoryMap,
     // frmCompare, frmRadioRead, frmCloneRead, frmCloneWrite,
     // OutOfBandQuestion, frmFleet, frmModel, frmAbout, frmPorts, frmTestMode,
-    // frmPreview.
+    // frmPreview, frmGuide.
     static QStringList Names();
     // Whether the window lives in the main window's workspace (a child
     // window; its top widget's parent is the QMdiSubWindow).
