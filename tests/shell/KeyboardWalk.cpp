@@ -143,10 +143,24 @@ QList<QWidget *> TabWalk(QWidget *top, const QList<QWidget *> &controls, QString
         return visited;
     }
     visited << first;
-    for (int press = 0; press <= controls.size(); ++press) {
+    // A control may keep Tab for stops of its own (the links of a text
+    // browser) before it lets the focus go on; it may not keep it for good.
+    constexpr int kStopsInsideAControl = 100;
+    int stopsInside = 0;
+    for (;;) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
         QWidget *control = ControlOf(focus, controls);
+        if (control == first && controls.size() == 1)
+            return visited; // the only control: Tab stays
+        if (control && control == visited.constLast()) {
+            if (++stopsInside > kStopsInsideAControl) {
+                faults << QStringLiteral("Tab never leaves %1").arg(Describe(control));
+                return visited;
+            }
+            continue;
+        }
+        stopsInside = 0;
         if (control == first)
             return visited;
         if (!control) {
@@ -161,8 +175,6 @@ QList<QWidget *> TabWalk(QWidget *top, const QList<QWidget *> &controls, QString
         }
         visited << control;
     }
-    faults << QStringLiteral("Tab never comes back to %1").arg(Describe(first));
-    return visited;
 }
 
 bool BeforeOnScreen(QWidget *top, QWidget *a, QWidget *b)

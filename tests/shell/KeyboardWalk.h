@@ -30,8 +30,9 @@ QString Describe(QWidget *control);
 
 // Presses Tab on the focus widget, as the user would, until the focus is
 // back on the control it started from; returns the controls in the order
-// Tab reached them, starting with the one in focus. A focus that leaves
-// `top` or never comes back ends the walk with a fault.
+// Tab reached them, starting with the one in focus. Tab stops inside a
+// control (a text browser's links) are passed over, up to a hundred. A focus
+// that leaves `top`, or stays in one control, ends the walk with a fault.
 QList<QWidget *> TabWalk(QWidget *top, const QList<QWidget *> &controls, QStringList &faults);
 
 // Screen order, the order Tab must follow. The group boxes holding controls
