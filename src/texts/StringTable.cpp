@@ -466,7 +466,7 @@ constexpr StringRow kRows[] = {
      u"The user guide was not found. It is looked for in these folders (the variable ZQP3_GUIDE_DIR names "
      u"another):\n%1\nReinstall the package zqp3 to bring it back."},
     {1893, u"&Back"},
-    {1894, u"&Forward"},
+    {1894, u"For&ward"},
     {1895, u"&Contents"},
 
     // Ours (1900 ... 1939): writes the user can trust - the band check, the
@@ -967,7 +967,7 @@ constexpr StringRow kRows[] = {
     {2891, u"用户指南"},
     {2892, u"找不到用户指南。查找过以下文件夹（变量 ZQP3_GUIDE_DIR 可指定其他文件夹）：\n%1\n请重新安装软件包 zqp3 以恢复它。"},
     {2893, u"后退(&B)"},
-    {2894, u"前进(&F)"},
+    {2894, u"前进(&W)"},
     {2895, u"目录(&C)"},
 
     // Ours (see 1900 ...), Chinese rows.
