@@ -71,6 +71,13 @@ QList<SerialDeviceInfo> FleetDevices()
     return {first, second};
 }
 
+// Closes a child window by its close box's action.
+void CloseChildWindow(QWidget *top)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(top->parentWidget()))
+        sub->close();
+}
+
 void Settle()
 {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -186,17 +193,11 @@ bool EveryWindow::Visit(const QString &name, const std::function<void(QWidget *)
                 QApplication::processEvents();
             }
             top = main_.memoryMap();
-            close = [top] {
-                if (auto *sub = qobject_cast<QMdiSubWindow *>(top->parentWidget()))
-                    sub->close();
-            };
+            close = [top] { CloseChildWindow(top); };
         } else if (name == QLatin1String("frmGuide")) {
             click("miHelp", "miUserGuide");
             top = main_.guideForm();
-            close = [top] {
-                if (auto *sub = qobject_cast<QMdiSubWindow *>(top->parentWidget()))
-                    sub->close();
-            };
+            close = [top] { CloseChildWindow(top); };
         } else if (name == QLatin1String("frmCompare")) {
             click("miFile", "miCompare");
             top = main_.compareForm();
