@@ -24,6 +24,8 @@ OutOfBandQuestion::OutOfBandQuestion(const QList<OutOfBandChannel> &channels, Ra
 
     tblChannels = new QTableWidget(int(channels.size()), 3, this);
     tblChannels->setObjectName(QStringLiteral("tblChannels"));
+    tblChannels->setAccessibleName(windowTitle());
+    tblChannels->setTabKeyNavigation(false); // Tab goes on to the buttons
     tblChannels->setHorizontalHeaderLabels({LoadText(lang, TextId::OutOfBandChannelHeader),
                                             LoadText(lang, TextId::OutOfBandFrequencyHeader),
                                             LoadText(lang, TextId::OutOfBandEffectHeader)});

@@ -62,6 +62,7 @@ void DifferencePanel::SetLanguage(int languageIndex)
 void DifferencePanel::Show()
 {
     CmdSave->setText(LoadText(languageIndex_, TextId::CompareSave));
+    lstDifferences->setAccessibleName(LoadText(languageIndex_, TextId::DifferencesName));
     CmdSave->setEnabled(comparison_.has_value());
     if (!comparison_) {
         differences_ = {};

@@ -100,6 +100,7 @@ void frmCompare::RefreshFace()
     setWindowTitle(text(TextId::CompareCaption));
     lblWith->setText(text(TextId::CompareWith));
     optFile->setText(text(TextId::CompareDataFileChoice));
+    txtFile->setAccessibleName(CaptionWithoutAccessKey(optFile->text()));
     CmdBrowse->setText(text(TextId::CompareBrowse));
     optRadio->setText(text(TextId::CompareRadioChoice)
                           .arg(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber)));

@@ -98,6 +98,10 @@ void ChannelForm::BuildWindow()
     state_.CurrentCol = 1;
     setFocusProxy(ChannelGrid_);
 
+    // A window made smaller than the grid (to fit a small workspace) keeps
+    // its buttons; the grid scrolls instead.
+    setMinimumSize(CmdCHDel->geometry().right() + 1 + TwipsToPixels(120),
+                   CmdCHDel->geometry().bottom() + 1 + TwipsToPixels(120));
     resize(NaturalGridWidth() + TwipsToPixels(300), std::max(TwipsToPixels(5400), NaturalGridHeight()));
     RefreshChannel();
 }
@@ -166,6 +170,7 @@ void ChannelForm::RefreshChannel()
     // A reload replaces what an open editor was editing.
     cellEditors_->Discard();
     setWindowTitle(state_.LoadText(TextId::ChannelEditorCaption));
+    ChannelGrid_->setAccessibleName(windowTitle());
     CmdCHUp->setText(state_.LoadText(TextId::ChannelUp));
     CmdCHDown->setText(state_.LoadText(TextId::ChannelDown));
     CmdCHDel->setText(state_.LoadText(TextId::ChannelDelete));

@@ -67,6 +67,9 @@ ChannelGridCommands::ChannelGridCommands(ProgramState &state, ChannelForm &form,
     connect(findBar_, &ChannelFindBar::Closed, this, [this] { Grid().setFocus(); });
     // A refresh sets the headers again, also after a language change.
     connect(&Sheet(), &QAbstractItemModel::headerDataChanged, findBar_, &ChannelFindBar::RefreshFace);
+    // The window keeps room for the bar in either language.
+    connect(&Sheet(), &QAbstractItemModel::headerDataChanged, this, &ChannelGridCommands::PlaceFindBar);
+    PlaceFindBar();
 }
 
 ChannelGrid &ChannelGridCommands::Grid() const { return *form_.grid(); }
@@ -337,8 +340,16 @@ void ChannelGridCommands::PlaceFindBar()
         return;
     const int gap = del->height() / 2;
     const int left = del->geometry().right() + 1 + gap;
-    const int width = std::max(Grid().geometry().right() - left, 24 * del->fontMetrics().averageCharWidth());
+    // Never narrower than its caption, text and buttons need; the window
+    // grows to hold it where it was made narrower than the grid.
+    const int width = std::max({Grid().geometry().right() - left, 24 * del->fontMetrics().averageCharWidth(),
+                                findBar_->minimumSizeHint().width()});
     findBar_->setGeometry(left, del->y(), width, del->height());
+    const int needed = left + findBar_->minimumSizeHint().width();
+    if (form_.minimumWidth() < needed)
+        form_.setMinimumWidth(needed);
+    if (QWidget *outer = form_.parentWidget(); outer && form_.width() < needed)
+        outer->resize(outer->width() + needed - form_.width(), outer->height());
 }
 
 void ChannelGridCommands::ShowFind()

@@ -335,6 +335,19 @@ void FrmBatch::BuildWindow()
     LineHorizontal = makeRule("LineHorizontal", QFrame::HLine);
     LineVertical = makeRule("LineVertical", QFrame::VLine);
 
+    // A screen reader names each field and list by the label beside it.
+    const std::pair<QLabel *, QWidget *> named[] = {
+        {lblBatch1[1], TxtBatch0[1]}, {lblBatch2[1], TxtBatch1[1]}, {lblBatch2[2], TxtBatch2[1]},
+        {lblBatch3[3], TxtBatch2[2]}, {lblBatch4[1], CboBatch[0]},  {lblBatch4[2], TxtBatch3[1]},
+        {lblBatch5[2], TxtBatch3[2]}, {lblBatch7, TxtBatch7},
+    };
+    for (const auto &[label, control] : named)
+        label->setBuddy(control);
+    for (int option : kOptionRows) {
+        const auto control = static_cast<size_t>(BatchOptionControl(option));
+        lblBatch6[control]->setBuddy(CboBatch6[control]);
+    }
+
     // Every field, list, option and check box goes through the key filter.
     for (QWidget *child : Picture1->findChildren<QWidget *>()) {
         if (qobject_cast<QLineEdit *>(child) || qobject_cast<QComboBox *>(child)
@@ -415,6 +428,10 @@ void FrmBatch::RefreshBatchFace()
     OptBatch3[0]->setText(text(Default));
     OptBatch3[1]->setText(text(OffsetFreq) + mhz);
     OptBatch3[2]->setText(text(Incept) + text(Freq) + mhz);
+    // The fields an option button names, for a screen reader.
+    TxtBatch0[0]->setAccessibleName(OptBatch1[1]->text());
+    TxtBatch1[2]->setAccessibleName(OptBatch3[1]->text());
+    TxtBatch1[3]->setAccessibleName(OptBatch3[2]->text());
     lblBatch3[3]->setText(text(Tx) + text(Step) + khz);
     OptBatch3A[0]->setText(text(Plus));
     OptBatch3A[1]->setText(text(Minus));
@@ -595,7 +612,10 @@ void FrmBatch::PlaceControls()
     place(lblBatch7, kTitleX, 3360, kOptionsLabelWidth);
     place(TxtBatch7, kOptionsListX, 3360, kFieldWidth);
     placeGroup(FraOptions, kOptionsAt.x(), kOptionsAt.y(), kPanel.width() - kOptionsAt.x(), 3700);
-    FraOptions->resize(std::max(FraOptions->width(), Twips(kOptionsListX) + listWidth + Twips(kTitleX)),
+    // Half the left margin on the right of the lists: the window then fits a
+    // workspace of 640 pixels (a 1280 pixel wide window at scale 2) in
+    // either language.
+    FraOptions->resize(std::max(FraOptions->width(), Twips(kOptionsListX) + listWidth + Twips(kTitleX / 2)),
                        FraOptions->height());
     Picture1->resize(std::max(Picture1->width(), FraOptions->geometry().right() + 1), Picture1->height());
 

@@ -105,6 +105,7 @@ void frmMemoryMap::BuildWindow()
         header->setMinimumSectionSize(1);
     }
     msgMemory->installEventFilter(this);
+    msgMemory->setAccessibleName(windowTitle()); // what a screen reader calls the grid
     connect(msgMemory->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmMemoryMap::OnCurrentChanged);
     for (QScrollBar *bar : {msgMemory->verticalScrollBar(), msgMemory->horizontalScrollBar()}) {

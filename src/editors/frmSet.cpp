@@ -90,6 +90,7 @@ void frmSet::BuildWindow()
         auto *list = new QComboBox(holder);
         list->setObjectName(QStringLiteral("CboSet%1").arg(i));
         list->installEventFilter(this);
+        label->setBuddy(list); // a screen reader names the list by its label
         CboSet[static_cast<size_t>(i)] = list;
     }
     ChkSet1 = new QCheckBox(Frame2);

@@ -8,6 +8,7 @@
 #include "model/ProgramState.h"
 #include "settings/SettingsStore.h"
 #include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -145,6 +146,8 @@ void frmFleet::RefreshFleetFace()
     setWindowTitle(state_.LoadText(TextId::FleetWriteCaption));
     lblHelp->setText(state_.LoadText(TextId::FleetHelp));
     lblDevices->setText(state_.LoadText(TextId::FleetDevicesLabel));
+    lstDevices->setAccessibleName(CaptionWithoutAccessKey(lblDevices->text()));
+    grdRadios->setAccessibleName(state_.LoadText(TextId::FleetRadiosName));
     for (int row = 0; row < lstDevices->count(); ++row) {
         QListWidgetItem *item = lstDevices->item(row);
         item->setText(row < listedDevices_.size()

@@ -17,3 +17,8 @@ QPoint PlaceInsideWorkspace(const QRect &window, const QSize &workspace)
     return {Inside(window.x(), window.width(), workspace.width()),
             Inside(window.y(), window.height(), workspace.height())};
 }
+
+QSize SizeInsideWorkspace(const QSize &window, const QSize &minimum, const QSize &workspace)
+{
+    return window.boundedTo(workspace).expandedTo(minimum.boundedTo(window));
+}

@@ -13,3 +13,10 @@
 // workspace starts at its left (top) edge, so its title bar and its left part
 // show and the workspace scrolls to the rest.
 QPoint PlaceInsideWorkspace(const QRect &window, const QSize &workspace);
+
+// The size a child window takes so that it fits the workspace: the size it
+// would have (`window`), no larger than the workspace, but never smaller
+// than `minimum`, what its controls need. A window whose controls need more
+// than the workspace keeps that much, and PlaceInsideWorkspace starts it at
+// the workspace's left (top) edge.
+QSize SizeInsideWorkspace(const QSize &window, const QSize &minimum, const QSize &workspace);

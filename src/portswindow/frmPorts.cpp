@@ -124,6 +124,22 @@ void frmPorts::RefreshPortsFace()
     }
 }
 
+void frmPorts::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The grid gives a wrapped note the height of its lines at the width it
+    // had when the dialog took its size; at another width (a scale factor
+    // rounds the text differently) it may wrap to a line more. Each note asks
+    // for the height its text takes at the width it has now.
+    for (Row &row : rows_) {
+        if (row.note->isHidden())
+            continue;
+        const int height = row.note->heightForWidth(row.note->width());
+        if (height > row.note->height())
+            row.note->setMinimumHeight(height);
+    }
+}
+
 void frmPorts::showState(Row &row)
 {
     // An empty box stands for the default device.

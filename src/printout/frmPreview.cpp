@@ -5,6 +5,9 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QFileInfo>
@@ -19,6 +22,17 @@ frmPreview::frmPreview(const ProgramState &state, QWidget *parent)
     caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
     setWindowTitle(caption);
     printer()->setDocName(QFileInfo(state.CurrentFileName).fileName());
+    // The page number field and the pages have no caption a screen reader
+    // could read; the pages take the focus when the window opens.
+    for (QLineEdit *field : findChildren<QLineEdit *>()) {
+        if (!qobject_cast<QComboBox *>(field->parentWidget())) // not the zoom list's
+            field->setAccessibleName(LoadText(state.LanguageIndex, TextId::PreviewPageName));
+    }
+    if (auto *pages = findChild<QGraphicsView *>()) {
+        pages->setAccessibleName(LoadText(state.LanguageIndex, TextId::PreviewPagesName));
+        if (QPrintPreviewWidget *preview = previewWidget())
+            preview->setFocusProxy(pages);
+    }
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *printer) { PaintPrintout(printout_, *printer); });
 }

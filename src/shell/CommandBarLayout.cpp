@@ -11,7 +11,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {MenuBarBand, "miFile", K::DropDown, T::MenuFile},
         {MenuBarBand, "miEdit", K::DropDown, T::MenuEdit},
         {MenuBarBand, "miProgram", K::DropDown, T::MenuProgram},
-        {MenuBarBand, "miClone", K::DropDown, T::MenuClone},
+        {MenuBarBand, "miClone", K::DropDown, T::CloneMenu},
         {MenuBarBand, "miSetup", K::DropDown, T::MenuSetup},
         {MenuBarBand, "miHelp", K::DropDown, T::MenuHelp},
 
@@ -19,13 +19,13 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miFile", "miOpen", K::Command, T::Open, 0, nullptr, I::Open, "Ctrl+O"},
         {"miFile", "miOpenBackup", K::Command, T::OpenBackupCommand},
         {"miFile", "miSave", K::Command, T::Save, 0, nullptr, I::Save, "Ctrl+S"},
-        {"miFile", "miSaveAs", K::Command, T::SaveAs},
+        {"miFile", "miSaveAs", K::Command, T::SaveAs, 0, nullptr, I::None, "Ctrl+Shift+S"},
         {"miFile", "", K::Separator},
         {"miFile", "miExportChannels", K::Command, T::ExportChannels},
         {"miFile", "miImportChannels", K::Command, T::ImportChannels},
         {"miFile", "miCompare", K::Command, T::CompareCommand},
         {"miFile", "", K::Separator},
-        {"miFile", "miPrint", K::Command, T::Print, 0, nullptr, I::Print},
+        {"miFile", "miPrint", K::Command, T::Print, 0, nullptr, I::Print, "Ctrl+P"},
         {"miFile", "miPrintPreview", K::Command, T::PrintPreview},
         // The recent files; captions and visibility follow the list.
         {"miFile", "miRecentSeparator", K::Separator},
@@ -38,7 +38,7 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miFile", "miRecent7", K::Command},
         {"miFile", "miRecent8", K::Command},
         {"miFile", "", K::Separator},
-        {"miFile", "miExit", K::Command, T::Exit},
+        {"miFile", "miExit", K::Command, T::Exit, 0, nullptr, I::None, "Ctrl+Q"},
 
         // Undo and Redo name their step; captions and enabled states follow
         // the history.
@@ -85,13 +85,13 @@ const std::vector<ToolPlacement> &CommandBarLayout()
         {"miSetup", "miSeparator", K::Separator},
         {"miSetup", "miTestMode", K::Command, T::TestModeCommand},
 
-        {"miCommunicationPort", "miPort1", K::Command, 0, 0, "COM1"},
-        {"miCommunicationPort", "miPort2", K::Command, 0, 0, "COM2"},
-        {"miCommunicationPort", "miPort3", K::Command, 0, 0, "COM3"},
-        {"miCommunicationPort", "miPort4", K::Command, 0, 0, "COM4"},
+        {"miCommunicationPort", "miPort1", K::Command, 0, 0, "COM&1"},
+        {"miCommunicationPort", "miPort2", K::Command, 0, 0, "COM&2"},
+        {"miCommunicationPort", "miPort3", K::Command, 0, 0, "COM&3"},
+        {"miCommunicationPort", "miPort4", K::Command, 0, 0, "COM&4"},
 
-        {"miLanguage", "miChinese", K::Command, T::Chinese},
-        {"miLanguage", "miEnglish", K::Command, T::English},
+        {"miLanguage", "miChinese", K::Command, T::ChineseCommand},
+        {"miLanguage", "miEnglish", K::Command, T::EnglishCommand},
 
         {"miHelp", "miUserGuide", K::Command, T::UserGuideCommand, 0, nullptr, I::None, "F1"},
         {"miHelp", "miAbout", K::Command, T::AboutCommand},

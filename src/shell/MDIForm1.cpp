@@ -405,6 +405,9 @@ void MDIForm1::ShowChannelForm()
         channelSub_->show();
     channelForm_->show();
     mdiArea_->setActiveSubWindow(channelSub_);
+    // The keyboard works the grid from opening: hiding the editor had sent
+    // the focus on to its buttons.
+    channelForm_->grid()->setFocus(Qt::OtherFocusReason);
     RefreshGridTools();
 }
 
@@ -432,7 +435,7 @@ void MDIForm1::ShowCompare()
         RecordStep(TextId::HistoryChannelEdits);
     });
     connect(compareForm_, &frmCompare::ChannelCellChosen, this, &MDIForm1::ShowChannelCell);
-    compareForm_->ShowIn(*mdiArea_);
+    KeepInsideWorkspace(compareForm_->ShowIn(*mdiArea_));
     bar_->SetChecked(band, tool, true);
 }
 
@@ -589,8 +592,27 @@ void MDIForm1::OpenMemoryMap()
 
 void MDIForm1::KeepInsideWorkspace(QMdiSubWindow *window)
 {
-    if (window)
-        window->move(PlaceInsideWorkspace(window->geometry(), mdiArea_->viewport()->size()));
+    if (!window)
+        return;
+    // A window larger than the workspace (a large scale factor, a small
+    // screen) gives up what its controls do not need, then moves inside.
+    auto fit = [this](QMdiSubWindow *sub) {
+        const QSize workspace = mdiArea_->viewport()->size();
+        const QSize minimum = sub->minimumSizeHint().expandedTo(
+            sub->widget() ? sub->widget()->minimumSize() + (sub->size() - sub->widget()->size()) : QSize());
+        const QSize size = SizeInsideWorkspace(sub->size(), minimum, workspace);
+        if (size != sub->size()) {
+            if (sub->minimumSize() == sub->maximumSize())
+                sub->setFixedSize(size);
+            else
+                sub->resize(size);
+        }
+        sub->move(PlaceInsideWorkspace(sub->geometry(), workspace));
+    };
+    fit(window);
+    // Once the window is polished its controls may take a little more room,
+    // and the workspace may show scroll bars for it: it is fitted again then.
+    QTimer::singleShot(0, window, [window, fit] { fit(window); });
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
@@ -651,8 +673,10 @@ void MDIForm1::showEvent(QShowEvent *event)
         fittedChannelForm_ = true;
         // The MDI area has its size only once the window is laid out.
         QTimer::singleShot(0, this, [this] {
-            if (channelForm_)
+            if (channelForm_) {
                 channelForm_->FitToArea(mdiArea_->viewport()->height());
+                KeepInsideWorkspace(channelSub_);
+            }
         });
     }
 }

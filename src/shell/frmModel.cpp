@@ -29,6 +29,7 @@ frmModel::frmModel(ProgramState &state, std::function<void()> modelChanged, QWid
         CboModel[i] = new QComboBox(this);
         CboModel[i]->setObjectName(QStringLiteral("CboModel%1").arg(i));
         CboModel[i]->setMinimumWidth(160);
+        (i == 0 ? Label1 : Label2)->setBuddy(CboModel[i]); // a screen reader names the list by its label
     }
     Command1[0] = new QPushButton(LoadText(language, TextId::Ok), this);
     Command1[1] = new QPushButton(LoadText(language, TextId::Cancel), this);

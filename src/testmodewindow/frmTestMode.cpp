@@ -168,6 +168,7 @@ void frmTestMode::buildControls()
     TxtDev->setObjectName(QStringLiteral("TxtDev"));
     TxtDev->setFixedWidth(TxtDev->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
     TxtDev->installEventFilter(this);
+    LblDev[2]->setBuddy(TxtDev); // a screen reader names the field by its label
     UdDev = new UpDownControl(fraDev3);
     UdDev->setObjectName(QStringLiteral("UdDev"));
     UdDev->setFixedHeight(TxtDev->sizeHint().height());
@@ -233,6 +234,8 @@ void frmTestMode::RefreshTestFace()
     LblDev[0]->setText(state_.LoadText(TextId::Minimum));
     LblDev[1]->setText(state_.LoadText(TextId::Maximum));
     LblDev[2]->setText(state_.LoadText(TextId::Data) + QStringLiteral("  :"));
+    TreeTest->setAccessibleName(root->text(0));
+    SldDev->setAccessibleName(state_.LoadText(TextId::Data));
     CmdDev[0]->setText(state_.LoadText(adjusting_ ? TextId::Ok : TextId::Run));
     CmdDev[1]->setText(state_.LoadText(adjusting_ ? TextId::Cancel : TextId::CloseWindow));
 }

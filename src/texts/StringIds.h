@@ -482,4 +482,15 @@ inline constexpr int TuningShortAnswer = 1985;
 inline constexpr int TuningPortFailed = 1986;
 inline constexpr int TuningValueStillLive = 1987;
 inline constexpr int PrintoutModelNotSet = 1988; // the printout's model line for an image without one
+// Ours (1990 ... 1999): captions with access keys where the shipped ones have
+// none, and names for screen readers.
+inline constexpr int EnglishCommand = 1990;
+inline constexpr int ChineseCommand = 1991;
+// The Clone menu: Alt+C belongs to Cancel and Close in the child windows.
+inline constexpr int CloneMenu = 1992;
+// What a screen reader calls the controls that have no caption or label.
+inline constexpr int FleetRadiosName = 1993;
+inline constexpr int DifferencesName = 1994;
+inline constexpr int PreviewPageName = 1995;
+inline constexpr int PreviewPagesName = 1996;
 } // namespace TextId

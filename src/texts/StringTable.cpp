@@ -233,7 +233,7 @@ constexpr StringRow kRows[] = {
     {1644, u"&Browse…"},
     {1645, u"The &radio on %1 (%2)"},
     {1646, u"&Compare"},
-    {1647, u"&Save…"},
+    {1647, u"Sa&ve…"},
     {1648, u"Cl&ose"},
     {1649, u"Difference"},
     {1650, u"This image"},
@@ -466,7 +466,7 @@ constexpr StringRow kRows[] = {
      u"The user guide was not found. It is looked for in these folders (the variable ZQP3_GUIDE_DIR names "
      u"another):\n%1\nReinstall the package zqp3 to bring it back."},
     {1893, u"&Back"},
-    {1894, u"&Forward"},
+    {1894, u"For&ward"},
     {1895, u"&Contents"},
 
     // Ours (1900 ... 1939): writes the user can trust - the band check, the
@@ -546,6 +546,15 @@ constexpr StringRow kRows[] = {
      u"The radio may still run the unsaved value %1 until it is switched off and on again; its stored value "
      u"is unchanged unless the save went through."},
     {1988, u"not set in the data file"},
+    // Ours (1990 ... 1999): captions with access keys where the shipped ones
+    // have none, and names for screen readers.
+    {1990, u"&English"},
+    {1991, u"&Chinese"},
+    {1992, u"C&lone"},
+    {1993, u"Radios and their progress"},
+    {1994, u"Differences"},
+    {1995, u"Page"},
+    {1996, u"Pages"},
 
     // Chinese menu captions
     {2001, u"文件(&F)"},
@@ -758,7 +767,7 @@ constexpr StringRow kRows[] = {
     {2644, u"浏览(&B)…"},
     {2645, u"%1 上的对讲机(&R)（%2）"},
     {2646, u"比较(&C)"},
-    {2647, u"保存(&S)…"},
+    {2647, u"保存(&V)…"},
     {2648, u"关闭(&O)"},
     {2649, u"差异"},
     {2650, u"当前数据"},
@@ -958,7 +967,7 @@ constexpr StringRow kRows[] = {
     {2891, u"用户指南"},
     {2892, u"找不到用户指南。查找过以下文件夹（变量 ZQP3_GUIDE_DIR 可指定其他文件夹）：\n%1\n请重新安装软件包 zqp3 以恢复它。"},
     {2893, u"后退(&B)"},
-    {2894, u"前进(&F)"},
+    {2894, u"前进(&W)"},
     {2895, u"目录(&C)"},
 
     // Ours (see 1900 ...), Chinese rows.
@@ -1028,6 +1037,13 @@ constexpr StringRow kRows[] = {
     {2986, u"端口出错（%1）"},
     {2987, u"对讲机可能仍以未保存的数值 %1 工作，直到关机再开机；除非保存已完成，其存储的数值没有改变。"},
     {2988, u"数据文件中未设定"},
+    {2990, u"英文(&E)"},
+    {2991, u"中文(&C)"},
+    {2992, u"联机(&L)"},
+    {2993, u"电台及其进度"},
+    {2994, u"差异列表"},
+    {2995, u"页码"},
+    {2996, u"页面"},
 
     // English message box texts
     {10000, u"Datas will be Cleared,continue?"},

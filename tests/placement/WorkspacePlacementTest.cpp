@@ -26,3 +26,26 @@ TEST(WorkspacePlacement, AWindowIsMovedInsideOnlyAsFarAsItMust)
         EXPECT_EQ(PlaceInsideWorkspace(c.window, workspace), c.placed);
     }
 }
+
+TEST(WorkspacePlacement, AWindowLargerThanTheWorkspaceShrinksToItAsFarAsItsControlsLet)
+{
+    const QSize workspace(640, 420);
+    struct Case {
+        const char *what;
+        QSize window;
+        QSize minimum;
+        QSize sized;
+    };
+    const Case cases[] = {
+        {"fits: keeps its size", {600, 400}, {300, 200}, {600, 400}},
+        {"wider: as wide as the workspace", {850, 400}, {300, 200}, {640, 400}},
+        {"taller: as tall as the workspace", {600, 440}, {300, 200}, {600, 420}},
+        {"its controls need a little less", {649, 409}, {633, 380}, {640, 409}},
+        {"its controls need more: that much", {700, 500}, {660, 450}, {660, 450}},
+        {"a minimum above its size changes nothing", {300, 200}, {400, 300}, {300, 200}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SizeInsideWorkspace(c.window, c.minimum, workspace), c.sized);
+    }
+}

@@ -114,10 +114,10 @@ TEST(Application, MemoryMapOptionOpensTheMapForThePicture)
     ASSERT_EQ(before.size(), after.size());
     const QRect workspace(0, 0, before.width(), before.height() * 3 / 4);
     EXPECT_NE(before.copy(workspace), after.copy(workspace));
-    // Only the map's corner of the workspace changes: its far corner does not.
-    const QRect farCorner(before.width() * 7 / 8, before.height() * 5 / 8, before.width() / 8,
-                          before.height() / 8);
-    EXPECT_EQ(before.copy(farCorner), after.copy(farCorner));
+    // Only the map's place in the workspace changes: the channel editor's
+    // rows on the left, which it leaves free, do not.
+    const QRect rows(0, before.height() * 3 / 8, before.width() / 8, before.height() / 8);
+    EXPECT_EQ(before.copy(rows), after.copy(rows));
 }
 
 // --show miTestMode opens the Test Mode window, and the picture is of that

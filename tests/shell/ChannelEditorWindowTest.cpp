@@ -77,10 +77,10 @@ TEST_F(MainWindowFixture, ClosingTheMainWindowDropsAnOpenCellEditorSilently)
     EXPECT_TRUE(state_.RadioImage == before);
 }
 
-// On an 800 x 600 screen the channel editor is larger than the workspace:
-// the workspace scrolls, so every column and the channel buttons can be
-// reached.
-TEST_F(MainWindowFixture, OnASmallScreenTheWorkspaceScrollsToAllOfTheChannelEditor)
+// On an 800 x 600 screen the channel editor is wider than the workspace
+// would hold at its natural size: it opens inside the workspace, close box
+// and buttons in view, and its grid scrolls to every column.
+TEST_F(MainWindowFixture, OnASmallScreenTheChannelEditorFitsAndItsGridScrollsToEveryColumn)
 {
     window_ = std::make_unique<MDIForm1>(state_);
     window_->resize(675, 450); // as an 800 x 600 screen sizes it
@@ -90,12 +90,16 @@ TEST_F(MainWindowFixture, OnASmallScreenTheWorkspaceScrollsToAllOfTheChannelEdit
     QMdiArea *area = window_->mdiArea();
     ChannelForm &form = *window_->channelForm();
     ChannelGrid *grid = form.grid();
-    auto *del = form.findChild<QPushButton *>(QStringLiteral("CmdCHDel"));
-    ASSERT_NE(del, nullptr);
-    ASSERT_GT(window_->channelSubWindow()->width(), area->viewport()->width());
+    QMdiSubWindow *sub = window_->channelSubWindow();
+    // The editor fits itself to the workspace's width once the window is
+    // laid out; its buttons need a little more than the workspace's height,
+    // so the workspace scrolls down to them.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return sub->x() == 0 && sub->width() <= area->viewport()->width(); }, 2000))
+        << sub->x() << " " << sub->width() << " in " << area->viewport()->width();
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
 
-    QScrollBar *across = area->horizontalScrollBar();
-    QScrollBar *down = area->verticalScrollBar();
+    QScrollBar *across = grid->horizontalScrollBar();
     ASSERT_TRUE(across->isVisible());
     EXPECT_FALSE(ShownInWorkspace(area, grid, grid->CellRect(0, 12)));
     PageToTheEnd(across);
@@ -103,9 +107,8 @@ TEST_F(MainWindowFixture, OnASmallScreenTheWorkspaceScrollsToAllOfTheChannelEdit
     EXPECT_TRUE(ShownInWorkspace(area, grid, grid->CellRect(0, 12))); // Alias
     EXPECT_TRUE(ShownInWorkspace(area, grid, grid->CellRect(1, 12)));
 
-    PageToTheStart(across);
-    if (down->isVisible())
-        PageToTheEnd(down);
+    if (area->verticalScrollBar()->isVisible())
+        PageToTheEnd(area->verticalScrollBar());
     for (const char *name : {"CmdCHUp", "CmdCHDown", "CmdCHDel"}) {
         auto *button = form.findChild<QPushButton *>(QLatin1String(name));
         EXPECT_TRUE(button->isVisible()) << name;

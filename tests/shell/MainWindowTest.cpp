@@ -41,7 +41,7 @@ struct CaptionRow {
 const CaptionRow kCaptions[] = {
     {"Menu Bar", "miFile", 1001},
     {"Menu Bar", "miProgram", 1020},
-    {"Menu Bar", "miClone", 1040},
+    {"Menu Bar", "miClone", 1992},
     {"Menu Bar", "miSetup", 1027},
     {"Menu Bar", "miHelp", 1041},
     {"miFile", "miNew", 1002},
@@ -62,8 +62,8 @@ const CaptionRow kCaptions[] = {
     {"miSetup", "miLanguage", 1029},
     {"miSetup", "miPortDevices", 1600},
     {"miHelp", "miAbout", 1043},
-    {"miLanguage", "miChinese", 1182},
-    {"miLanguage", "miEnglish", 1181},
+    {"miLanguage", "miChinese", 1991},
+    {"miLanguage", "miEnglish", 1990},
 };
 
 const CaptionRow kToolTips[] = {
@@ -86,7 +86,7 @@ void ExpectFaceInLanguage(CommandBar &bar, int language)
     }
     for (int port = 1; port <= 4; ++port) {
         EXPECT_EQ(bar.Caption(QStringLiteral("miCommunicationPort"), QStringLiteral("miPort%1").arg(port)),
-                  QStringLiteral("COM%1").arg(port));
+                  QStringLiteral("COM&%1").arg(port));
     }
     EXPECT_EQ(bar.IsChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish")), language == 0);
     EXPECT_EQ(bar.IsChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese")), language == 1);
