@@ -32,6 +32,8 @@ for language in en zh; do
   show=miEnglish
   [ "$language" = zh ] && show=miChinese
   shoot 1280x900 main-window-$language $sample --show $show
+  shoot 1280x800 channel-editor-$language $sample --show $show --child-only
+  shoot 1280x800 print-preview-$language $sample --show $show --show miPrintPreview
   shoot 1280x800 optional-features-$language $sample --show $show --show miFunctionSet
   shoot 1280x800 batch-edit-$language $sample --show $show --show miBatchEdit
   shoot 1280x800 compare-$language $sample --show $show --compare docs/sample-compare.dat

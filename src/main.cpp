@@ -94,12 +94,13 @@ QPixmap Picture(QWidget &window)
 } // namespace
 
 // zqp3 [DATAFILE] [--show TOOL]... [--memory-map] [--keys TEXT] [--compare FILE] [--select CHANNELS] [--context-menu]
-//      [--menu MENU] [--fleet-device DEVICE]... [--fleet-start] [--screenshot FILE.png]
+//      [--menu MENU] [--fleet-device DEVICE]... [--fleet-start] [--screenshot FILE.png [--child-only]]
 // zqp3 --guide-path
 //   DATAFILE      opened at start, as if chosen in the Open dialog.
 //   --show        after start-up, clicks the command tool TOOL (a child window,
 //                 a language, the user guide, or one modal window, miTestMode,
-//                 miPortDevices, miFleetWrite, miRead or miWrite, which opens
+//                 miPortDevices, miFleetWrite, miRead, miWrite or
+//                 miPrintPreview, which opens
 //                 last), in the order given.
 //   --memory-map  then opens the memory map (which otherwise only the channel
 //                 editor's hidden maintenance gesture reaches).
@@ -118,7 +119,8 @@ QPixmap Picture(QWidget &window)
 //   --screenshot  after start-up, saves a picture of the main window (of the
 //                 modal window when one is open) to FILE and ends the
 //                 program (used to make the pictures in docs/); after
-//                 --fleet-start, once every radio has ended.
+//                 --fleet-start, once every radio has ended. With
+//                 --child-only, of the active child window alone.
 //   --guide-path  prints the folder of the user guide the program would show
 //                 and ends (status 1 and where it looked when there is none).
 // Unsaved changes of an earlier session are offered back at start, except
@@ -133,11 +135,15 @@ int main(int argc, char *argv[])
                                                        "start-up to <file> and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption childOnly(QStringLiteral("child-only"),
+                                       QStringLiteral("With --screenshot: the picture is of the active child "
+                                                      "window, with its title bar, not of the main window."));
+    parser.addOption(childOnly);
     // Tools that open no modal dialog, so a picture can follow; and the one
     // modal window a picture is taken of, opened after them.
-    const QStringList modalTools = {QStringLiteral("miTestMode"), QStringLiteral("miPortDevices"),
+    const QStringList modalTools = {QStringLiteral("miTestMode"),   QStringLiteral("miPortDevices"),
                                     QStringLiteral("miFleetWrite"), QStringLiteral("miRead"),
-                                    QStringLiteral("miWrite")};
+                                    QStringLiteral("miWrite"),      QStringLiteral("miPrintPreview")};
     const QStringList showable =
         QStringList{QStringLiteral("miFunctionSet"),    QStringLiteral("miBatchEdit"),
                     QStringLiteral("miCH-Information"), QStringLiteral("miCompare"),
@@ -295,9 +301,13 @@ int main(int argc, char *argv[])
     std::function<void()> whenReady; // lives as long as the event loop
     if (parser.isSet(screenshot)) {
         const QString target = parser.value(screenshot);
-        const auto takePicture = [&window, target] {
+        const bool onlyTheChild = parser.isSet(childOnly);
+        const auto takePicture = [&window, target, onlyTheChild] {
             QWidget *modal = QApplication::activeModalWidget();
-            const bool saved = Picture(modal ? *modal : static_cast<QWidget &>(window)).save(target);
+            QWidget *shown = modal ? modal : static_cast<QWidget *>(&window);
+            if (!modal && onlyTheChild && window.mdiArea()->activeSubWindow())
+                shown = window.mdiArea()->activeSubWindow();
+            const bool saved = Picture(*shown).save(target);
             if (!saved)
                 std::fprintf(stderr, "zqp3: cannot write %s\n", qPrintable(target));
             if (modal)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 
 namespace {
@@ -118,6 +120,46 @@ TEST(Application, MemoryMapOptionOpensTheMapForThePicture)
     // rows on the left, which it leaves free, do not.
     const QRect rows(0, before.height() * 3 / 8, before.width() / 8, before.height() / 8);
     EXPECT_EQ(before.copy(rows), after.copy(rows));
+}
+
+// --child-only makes the picture that of the active child window (the
+// channel editor at start): the same pixels as its place in the picture of
+// the whole main window.
+TEST(Application, ChildOnlyTakesTheActiveChildWindowAlone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString whole = folder.filePath(QStringLiteral("whole.png"));
+    const QString child = folder.filePath(QStringLiteral("child.png"));
+    QByteArray errors;
+    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), whole}, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(
+        RunApp(folder, {QStringLiteral("--screenshot"), child, QStringLiteral("--child-only")}, &errors), 0)
+        << errors.toStdString();
+
+    const QImage mainPicture = QImage(whole).convertToFormat(QImage::Format_RGB32);
+    const QImage childPicture = QImage(child).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(childPicture.isNull());
+    ASSERT_LE(childPicture.width(), mainPicture.width());
+    ASSERT_LT(childPicture.height(), mainPicture.height());
+    // Found by one row of the grid in its middle; then nearly every pixel
+    // agrees (the frame's edge may be drawn against another background).
+    const int middle = childPicture.height() / 2;
+    const auto rowBytes = static_cast<size_t>(childPicture.width()) * 4;
+    bool found = false;
+    for (int y = middle; y + childPicture.height() - middle <= mainPicture.height() && !found; ++y)
+        for (int x = 0; x + childPicture.width() <= mainPicture.width() && !found; ++x) {
+            if (std::memcmp(mainPicture.constScanLine(y) + 4 * x, childPicture.constScanLine(middle),
+                            rowBytes)
+                != 0)
+                continue;
+            qsizetype differing = 0;
+            for (int row = 0; row < childPicture.height(); ++row)
+                for (int col = 0; col < childPicture.width(); ++col)
+                    differing += mainPicture.pixel(x + col, y - middle + row) != childPicture.pixel(col, row);
+            found = differing * 100 < qsizetype(childPicture.width()) * childPicture.height();
+        }
+    EXPECT_TRUE(found) << "the child window's picture is not part of the main window's";
 }
 
 // --show miTestMode opens the Test Mode window, and the picture is of that
