@@ -95,6 +95,18 @@ int RunApp(const QTemporaryDir &folder, const QStringList &arguments, QByteArray
     return app.exitCode();
 }
 
+// The pictures of a plain start and of a start with ARGUMENTS added.
+std::pair<QImage, QImage> PlainAndWith(const QTemporaryDir &folder, const QStringList &arguments)
+{
+    const QString plain = folder.filePath(QStringLiteral("plain.png"));
+    const QString other = folder.filePath(QStringLiteral("other.png"));
+    QByteArray errors;
+    EXPECT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), plain}, &errors), 0) << errors.toStdString();
+    EXPECT_EQ(RunApp(folder, arguments + QStringList{QStringLiteral("--screenshot"), other}, &errors), 0)
+        << errors.toStdString();
+    return {QImage(plain), QImage(other)};
+}
+
 // --memory-map opens the memory map once the main window is up, so the
 // picture shows it over the channel editor: the two pictures differ above the
 // status bar (whose clock differs anyway), in the map's place.
@@ -102,16 +114,7 @@ TEST(Application, MemoryMapOptionOpensTheMapForThePicture)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString plain = folder.filePath(QStringLiteral("plain.png"));
-    const QString withMap = folder.filePath(QStringLiteral("map.png"));
-    QByteArray errors;
-    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), plain}, &errors), 0) << errors.toStdString();
-    ASSERT_EQ(
-        RunApp(folder, {QStringLiteral("--memory-map"), QStringLiteral("--screenshot"), withMap}, &errors), 0)
-        << errors.toStdString();
-
-    const QImage before(plain);
-    const QImage after(withMap);
+    const auto [before, after] = PlainAndWith(folder, {QStringLiteral("--memory-map")});
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(before.size(), after.size());
     const QRect workspace(0, 0, before.width(), before.height() * 3 / 4);
@@ -129,16 +132,9 @@ TEST(Application, ChildOnlyTakesTheActiveChildWindowAlone)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString whole = folder.filePath(QStringLiteral("whole.png"));
-    const QString child = folder.filePath(QStringLiteral("child.png"));
-    QByteArray errors;
-    ASSERT_EQ(RunApp(folder, {QStringLiteral("--screenshot"), whole}, &errors), 0) << errors.toStdString();
-    ASSERT_EQ(
-        RunApp(folder, {QStringLiteral("--screenshot"), child, QStringLiteral("--child-only")}, &errors), 0)
-        << errors.toStdString();
-
-    const QImage mainPicture = QImage(whole).convertToFormat(QImage::Format_RGB32);
-    const QImage childPicture = QImage(child).convertToFormat(QImage::Format_RGB32);
+    const auto [whole, child] = PlainAndWith(folder, {QStringLiteral("--child-only")});
+    const QImage mainPicture = whole.convertToFormat(QImage::Format_RGB32);
+    const QImage childPicture = child.convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(childPicture.isNull());
     ASSERT_LE(childPicture.width(), mainPicture.width());
     ASSERT_LT(childPicture.height(), mainPicture.height());
