@@ -156,6 +156,23 @@ int RunDialog(frmClone &dialog, int limitMs = 20000, bool clickBegin = true)
 
 Qt::Key Accept(const SeenBox &) { return Qt::Key_Return; }
 
+// A simulated radio started with a random memory and the given options, and
+// a program state holding ProgramChannels to write to it.
+struct RadioToWrite {
+    RadioToWrite(unsigned seed, const QStringList &options) : memoryBefore(RandomImage(seed)), sim(options)
+    {
+        sim.setMemory(memoryBefore.toByteArray());
+        started = sim.start();
+        ProgramChannels(state);
+        state.CloneDirection = 1;
+    }
+
+    const MemoryImage memoryBefore;
+    RadioSim sim;
+    ProgramState state;
+    bool started = false;
+};
+
 } // namespace
 
 TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
@@ -296,14 +313,9 @@ TEST(frmClone, ChannelsOutsideTheBandAreListedAndWrittenOnlyWithConsent)
 TEST(frmClone, AnUnusableBandWritesNothingAndSaysWhy)
 {
     TestSettings isolated;
-    const MemoryImage radioBefore = RandomImage(16);
-    RadioSim sim({"--band-low", "34451", "--band-high", "45692"});
-    sim.setMemory(radioBefore.toByteArray());
-    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
-    ProgramState state;
-    ProgramChannels(state);
-    state.CloneDirection = 1;
-    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    RadioToWrite radio(16, {"--band-low", "34451", "--band-high", "45692"});
+    ASSERT_TRUE(radio.started) << radio.sim.log().toStdString();
+    frmClone dialog(radio.state, radio.state.CloneDirection, nullptr, radio.sim.devicePath());
     ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; });
     EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
     EXPECT_EQ(answerer.outOfBandQuestions, 0);
@@ -312,9 +324,9 @@ TEST(frmClone, AnUnusableBandWritesNothingAndSaysWhy)
     EXPECT_TRUE(answerer.seen[0].informative.startsWith("The radio reported the band 3445.1\u20134569.2 MHz"))
         << answerer.seen[0].informative.toStdString();
     EXPECT_TRUE(answerer.seen[0].informative.contains("Retry starts over with the handshake"));
-    ASSERT_TRUE(sim.waitForSessionsEnded(1));
-    EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
-    EXPECT_FALSE(sim.log().contains(" W ")) << sim.log().toStdString();
+    ASSERT_TRUE(radio.sim.waitForSessionsEnded(1));
+    EXPECT_EQ(ImageFrom(radio.sim.memory()), radio.memoryBefore);
+    EXPECT_FALSE(radio.sim.log().contains(" W ")) << radio.sim.log().toStdString();
 }
 
 TEST(frmClone, VerifyNamesTheBytesTheRadioDidNotKeep)
@@ -341,15 +353,10 @@ TEST(frmClone, VerifyNamesTheBytesTheRadioDidNotKeep)
 TEST(frmClone, CancelDuringTheVerifyLeavesTheRadioAsWrittenAndSaysItWasNotVerified)
 {
     TestSettings isolated;
-    const MemoryImage radioBefore = RandomImage(17);
-    RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
-    sim.setMemory(radioBefore.toByteArray());
-    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
-    ProgramState state;
-    ProgramChannels(state);
-    state.CloneDirection = 1;
-    const MemoryImage imageBefore = state.RadioImage;
-    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    RadioToWrite radio(17, {"--band-low", "4000", "--band-high", "4800"});
+    ASSERT_TRUE(radio.started) << radio.sim.log().toStdString();
+    const MemoryImage imageBefore = radio.state.RadioImage;
+    frmClone dialog(radio.state, radio.state.CloneDirection, nullptr, radio.sim.devicePath());
     // Cancel, clicked as the verify pass has read its fifth channel.
     QTimer cancelDuringVerify;
     QObject::connect(&cancelDuringVerify, &QTimer::timeout, [&] {
@@ -365,8 +372,8 @@ TEST(frmClone, CancelDuringTheVerifyLeavesTheRadioAsWrittenAndSaysItWasNotVerifi
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(answerer.seen[0].text.endsWith("The radio was written, but not verified."))
         << answerer.seen[0].text.toStdString();
-    ASSERT_TRUE(sim.waitForSessionsEnded(2));
-    ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
+    ASSERT_TRUE(radio.sim.waitForSessionsEnded(2));
+    ExpectWrittenRadio(ImageFrom(radio.sim.memory()), radio.memoryBefore, imageBefore);
 }
 
 TEST(frmClone, WriteWithNoChannelsPutsTheRadioInVfoMode)
@@ -734,14 +741,9 @@ TEST(frmClone, FailureDetailsWarningsAndHintsFollowTheLanguage)
 TEST(frmClone, ShowChangesListsWhatTheWriteWouldChangeAndLeavesTheRadioAlone)
 {
     TestSettings isolated;
-    const MemoryImage radioBefore = RandomImage(18);
-    RadioSim sim({"--band-low", "4000", "--band-high", "4800"});
-    sim.setMemory(radioBefore.toByteArray());
-    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
-    ProgramState state;
-    ProgramChannels(state);
-    state.CloneDirection = 1;
-    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    RadioToWrite radio(18, {"--band-low", "4000", "--band-high", "4800"});
+    ASSERT_TRUE(radio.started) << radio.sim.log().toStdString();
+    frmClone dialog(radio.state, radio.state.CloneDirection, nullptr, radio.sim.devicePath());
     QStringList rows;
     int channelRows = 0;
     QTimer closeChanges;
@@ -771,7 +773,7 @@ TEST(frmClone, ShowChangesListsWhatTheWriteWouldChangeAndLeavesTheRadioAlone)
     EXPECT_GE(channelRows, 100) << rows.join('\n').toStdString();
     EXPECT_TRUE(rows.contains("Channel 2: Rx Freq") || rows.join('\n').contains("Channel 2"))
         << rows.mid(0, 10).join('\n').toStdString();
-    ASSERT_TRUE(sim.waitForSessionsEnded(1));
-    EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
-    EXPECT_FALSE(sim.log().contains(" W ")) << sim.log().toStdString();
+    ASSERT_TRUE(radio.sim.waitForSessionsEnded(1));
+    EXPECT_EQ(ImageFrom(radio.sim.memory()), radio.memoryBefore);
+    EXPECT_FALSE(radio.sim.log().contains(" W ")) << radio.sim.log().toStdString();
 }

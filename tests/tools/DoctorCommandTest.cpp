@@ -21,6 +21,27 @@ QString Line(const QString &text, const QString &start)
     return {};
 }
 
+// A command run as user and group 65534 with no other groups, through setpriv.
+struct NobodyRun {
+    bool ran = false; // ended normally
+    int exitCode = -1;
+    QString out;
+};
+
+NobodyRun RunAsNobody(const QStringList &command)
+{
+    QProcess process;
+    process.start(QStringLiteral("setpriv"),
+                  QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups")}
+                      + command);
+    NobodyRun run;
+    run.ran = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    return run;
+}
+
 TEST(PortsCommand, ListsANamedDeviceWithItsStateOneLineEach)
 {
     // Nobody holds the device side (this process keeping it would be "another program" to the tool).
@@ -116,11 +137,7 @@ TEST(DoctorCommand, ADeviceOnlyRootMayUseGetsOnlyTheAdviceThatCanWork)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give the device to root alone and drop to another user";
-    QProcess check;
-    check.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                 QStringLiteral("--clear-groups"), QStringLiteral("true")});
-    if (!check.waitForFinished(10000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+    if (const NobodyRun probe = RunAsNobody({QStringLiteral("true")}); !probe.ran || probe.exitCode != 0)
         GTEST_SKIP() << "setpriv cannot drop to user 65534 here";
 
     PseudoTerminal line;
@@ -130,14 +147,11 @@ TEST(DoctorCommand, ADeviceOnlyRootMayUseGetsOnlyTheAdviceThatCanWork)
     ASSERT_EQ(::chown(line.devicePath().c_str(), 0, 0), 0);
     ASSERT_EQ(::chmod(line.devicePath().c_str(), 0600), 0);
 
-    QProcess doctor;
-    doctor.start(QStringLiteral("setpriv"),
-                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                  QStringLiteral("--clear-groups"), QStringLiteral(ZQP3_CLI_PATH), QStringLiteral("doctor"),
-                  QStringLiteral("--port"), path});
-    ASSERT_TRUE(doctor.waitForFinished(60000));
-    const QString out = QString::fromUtf8(doctor.readAllStandardOutput());
-    EXPECT_EQ(doctor.exitCode(), 1) << out.toStdString();
+    const NobodyRun doctor = RunAsNobody(
+        {QStringLiteral(ZQP3_CLI_PATH), QStringLiteral("doctor"), QStringLiteral("--port"), path});
+    ASSERT_TRUE(doctor.ran);
+    const QString &out = doctor.out;
+    EXPECT_EQ(doctor.exitCode, 1) << out.toStdString();
     EXPECT_EQ(
         Line(out, QStringLiteral("problem: ")),
         QStringLiteral("problem: You may not open %1 (owner root, group root, mode 0600). What to do: Ask "
@@ -185,11 +199,7 @@ TEST(DoctorCommand, ADeviceOfAGroupTheUserIsNotInNamesTheGroupAndTheFix)
     const group *dialout = ::getgrnam("dialout");
     if (!dialout)
         GTEST_SKIP() << "no group dialout on this system";
-    QProcess check;
-    check.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                 QStringLiteral("--clear-groups"), QStringLiteral("true")});
-    if (!check.waitForFinished(10000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+    if (const NobodyRun probe = RunAsNobody({QStringLiteral("true")}); !probe.ran || probe.exitCode != 0)
         GTEST_SKIP() << "setpriv cannot drop to user 65534 here";
 
     PseudoTerminal line;
@@ -199,14 +209,11 @@ TEST(DoctorCommand, ADeviceOfAGroupTheUserIsNotInNamesTheGroupAndTheFix)
     ASSERT_EQ(::chown(line.devicePath().c_str(), 0, dialout->gr_gid), 0);
     ASSERT_EQ(::chmod(line.devicePath().c_str(), 0660), 0);
 
-    QProcess doctor;
-    doctor.start(QStringLiteral("setpriv"),
-                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                  QStringLiteral("--clear-groups"), QStringLiteral(ZQP3_CLI_PATH), QStringLiteral("doctor"),
-                  QStringLiteral("--port"), path});
-    ASSERT_TRUE(doctor.waitForFinished(60000));
-    const QString out = QString::fromUtf8(doctor.readAllStandardOutput());
-    EXPECT_EQ(doctor.exitCode(), 1) << out.toStdString();
+    const NobodyRun doctor = RunAsNobody(
+        {QStringLiteral(ZQP3_CLI_PATH), QStringLiteral("doctor"), QStringLiteral("--port"), path});
+    ASSERT_TRUE(doctor.ran);
+    const QString &out = doctor.out;
+    EXPECT_EQ(doctor.exitCode, 1) << out.toStdString();
     EXPECT_EQ(Line(out, QStringLiteral("problem: ")),
               QStringLiteral(
                   "problem: You may not open %1: it belongs to group dialout (mode 0660) and you are not in "
