@@ -78,16 +78,17 @@ public:
     // Space is back: the filler goes.
     void Free() { QFile::remove(dir_.filePath(QStringLiteral(".filler"))); }
 
-    // With the size limit: the child's writes to files fail.
-    void LimitChild(QProcess &process) const
+    // With the size limit: the child's writes to files fail past `bytes`
+    // (a serial port's lock file, a few dozen bytes, needs some).
+    void LimitChild(QProcess &process, rlim_t bytes = 0) const
     {
         if (mounted_)
             return;
-        process.setChildProcessModifier([] {
+        process.setChildProcessModifier([bytes] {
             ::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 0;
+            limit.rlim_cur = bytes;
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     }

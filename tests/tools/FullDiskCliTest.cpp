@@ -97,7 +97,9 @@ TEST(FullDiskCli, AReadOfOneRadioOrOfTwoOntoAFullDiskLeavesNoFile)
         radios.back()->setMemory(RandomImage(40 + i).toByteArray());
         ASSERT_TRUE(radios.back()->start()) << radios.back()->log().toStdString();
     }
-    const auto limited = [&disk](QProcess &process) { disk.LimitChild(process); };
+    // Under a size limit the port's lock file must still be written; the
+    // radios' data files, random channels, are some kilobytes.
+    const auto limited = [&disk](QProcess &process) { disk.LimitChild(process, 512); };
 
     const QString one = disk.filePath("one.dat");
     const CliRun single = RunCli({"read", "--port", radios[0]->devicePath(), one}, 60000, limited);
