@@ -9,7 +9,9 @@
 #   scripts/fuzz.sh [--merge] [SECONDS] [TARGET...]
 #
 # TARGET is a folder name under tests/fuzz/corpus (data_file, compressor,
-# channel_record, clone_answers, tuning_answer, channel_csv); all by default.
+# channel_record, clone_answers, tuning_answer, channel_csv, grid_paste,
+# image_compare); all by default. Each target prints its runs and its peak
+# memory (libFuzzer's peak_rss_mb); one that grows past 300 MB is a finding.
 # --merge then folds each scratch corpus into the committed one, minimised
 # (libFuzzer's -merge=1 on code edges, without hit counts, so the corpus
 # stays small): inputs with a name of their own (seeds, found inputs) stay,
@@ -30,7 +32,7 @@ if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(data_file compressor channel_record clone_answers tuning_answer channel_csv)
+  targets=(data_file compressor channel_record clone_answers tuning_answer channel_csv grid_paste image_compare)
 fi
 for t in "${targets[@]}"; do
   if [ ! -d "tests/fuzz/corpus/$t" ]; then
@@ -47,7 +49,11 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DZQP3_FUZZ=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target zqp3_fuzzers
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+# AddressSanitizer keeps freed memory back (its quarantine, 256 MB by
+# default) to catch a use after free, and the stack of every allocation;
+# with the targets' many small allocations that alone grew a target towards
+# 1 GB. 16 MB of quarantine still catches a use soon after the free.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=8}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 extra=()
 if [ -n "${FUZZ_ARGS:-}" ]; then
@@ -63,9 +69,11 @@ for t in "${targets[@]}"; do
   log="build-fuzz/fuzz_$t.log"
   echo "== $t: $seconds s (log: $log)"
   status=0
-  "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" \
+  "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=300 -artifact_prefix="$findings/" \
+    "${extra[@]}" \
     "$scratch" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
+  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' \
+    "$log" || true
   if [ $status -ne 0 ]; then
     tail -n 40 "$log"
     crash=$(grep -o "Test unit written to [^ ]*" "$log" | tail -n 1 | sed 's/Test unit written to //')

@@ -2,6 +2,7 @@
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "editors/ChannelGridCommands.h"
+#include "files/AtomicWrite.h"
 #include "fleetwindow/frmFleet.h"
 #include "guide/GuideLocation.h"
 #include "model/ProgramState.h"
@@ -10,7 +11,9 @@
 #include "shell/ProgramIcon.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -307,9 +310,19 @@ int main(int argc, char *argv[])
             QWidget *shown = modal ? modal : static_cast<QWidget *>(&window);
             if (!modal && onlyTheChild && window.mdiArea()->activeSubWindow())
                 shown = window.mdiArea()->activeSubWindow();
-            const bool saved = Picture(*shown).save(target);
+            // Encoded in memory, then written as every other file is.
+            QByteArray encoded;
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            const QByteArray format = QFileInfo(target).suffix().toLatin1();
+            QString error;
+            if (!Picture(*shown).save(&buffer, format.isEmpty() ? "PNG" : format.constData()))
+                error = QStringLiteral("the picture could not be encoded as %1").arg(QString::fromLatin1(format));
+            else
+                error = WriteFileAtomically(target, encoded);
+            const bool saved = error.isEmpty();
             if (!saved)
-                std::fprintf(stderr, "zqp3: cannot write %s\n", qPrintable(target));
+                std::fprintf(stderr, "zqp3: %s: %s\n", qPrintable(target), qPrintable(error));
             if (modal)
                 modal->close();
             window.close();

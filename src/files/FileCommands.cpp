@@ -92,7 +92,9 @@ bool FileCommands::WriteDataFile()
 {
     const QString error = datafile::WriteDataFile(state_.RadioImage, state_.CurrentFileName);
     if (!error.isEmpty()) {
-        ui_.ShowMessage({error, kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::Answer::Ok});
+        // The image stays modified: nothing of it is on the disk.
+        ui_.ShowMessage({state_.LoadText(TextId::SaveFailed).arg(state_.CurrentFileName, error),
+                         kProductCaption, Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::Answer::Ok});
         return false;
     }
     // The file holds the image now: Open asks to save only after a change.

@@ -70,6 +70,16 @@ BackupFolder::Result BackupFolder::Save(const MemoryImage &image, Kind kind, con
     result.error = datafile::WriteDataFile(image, file);
     if (!result.ok())
         return result;
+    // A backup counts once it reads back as the image; only then may the
+    // oldest one go for it.
+    const datafile::ReadResult check = datafile::ReadDataFile(file);
+    if (check.status != datafile::ReadResult::Status::Ok || check.image != image) {
+        QFile::remove(file);
+        result.error = check.status == datafile::ReadResult::Status::IoError
+            ? check.errorText
+            : QStringLiteral("the backup %1 did not read back whole").arg(QDir::toNativeSeparators(file));
+        return result;
+    }
     result.file = file;
     RemoveOldest();
     return result;

@@ -29,8 +29,10 @@ public:
         bool ok() const { return error.isEmpty(); }
     };
 
-    // Writes image as a data file (creating the folder when needed), then
-    // removes the oldest backups beyond Kept.
+    // Writes image as a data file (creating the folder when needed) and
+    // reads it back; only once it holds the image are the oldest backups
+    // beyond Kept removed. A backup that could not be written whole leaves
+    // no file and every earlier backup in place.
     Result Save(const MemoryImage &image, Kind kind, const QDateTime &when);
 
     // The backups in the folder, oldest first, as full paths.

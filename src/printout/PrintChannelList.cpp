@@ -12,6 +12,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+void ShowPrintFailure(int languageIndex, const QPrinter &printer, const QString &error, QWidget *parent)
+{
+    const QString message = printer.outputFileName().isEmpty()
+        ? LoadText(languageIndex, TextId::PrintFailed).arg(printer.printerName())
+        : LoadText(languageIndex, TextId::PdfWriteFailed).arg(printer.outputFileName(), error);
+    QMessageBox::warning(parent, QStringLiteral("ZQ-P3"), message);
+}
+
 void PrintChannelList(const ProgramState &state, QWidget *parent)
 {
     const ChannelListPrintout printout = BuildChannelListPrintout(state);
@@ -31,9 +39,8 @@ void PrintChannelList(const ProgramState &state, QWidget *parent)
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (PaintPrintout(printout, printer) > 0)
+    QString error;
+    if (PaintPrintout(printout, printer, &error) > 0)
         return;
-    const QString target =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    QMessageBox::warning(parent, QStringLiteral("ZQ-P3"), state.LoadText(TextId::PrintFailed).arg(target));
+    ShowPrintFailure(state.LanguageIndex, printer, error, parent);
 }

@@ -1,9 +1,13 @@
 #include "printout/PrintoutPainter.h"
 
 #include "channellist/ChannelListPrintout.h"
+#include "files/AtomicWrite.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -178,19 +182,63 @@ private:
 };
 } // namespace
 
-int PaintPrintout(const ChannelListPrintout &printout, QPrinter &printer)
+namespace {
+
+int PaintPages(const ChannelListPrintout &printout, QPagedPaintDevice &device, int resolution)
 {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return 0;
     // The painter's origin is the top left corner of the printable area.
-    const QRectF printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRectF printable = device.pageLayout().paintRectPixels(resolution);
     PageLayout layout(printout, painter, QRectF(QPointF(0, 0), printable.size()));
     for (int page = 0; page < layout.pageCount(); ++page) {
         if (page > 0)
-            printer.newPage();
+            device.newPage();
         layout.paintPage(page);
     }
     painter.end();
     return layout.pageCount();
+}
+
+// Qt's PDF output does not report a write that failed; the document is made
+// in memory and written as every other file is.
+int PaintPdfFile(const ChannelListPrintout &printout, const QPrinter &printer, QString *error)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        pages = PaintPages(printout, writer, printer.resolution());
+    }
+    const QString failure = pages > 0 ? WriteFileAtomically(printer.outputFileName(), pdf)
+                                      : QStringLiteral("the document could not be made");
+    if (failure.isEmpty())
+        return pages;
+    if (error)
+        *error = failure;
+    return 0;
+}
+
+} // namespace
+
+int PaintPrintout(const ChannelListPrintout &printout, QPrinter &printer, QString *error)
+{
+    // A print preview paints through an engine of its own; only a real PDF
+    // file is made apart.
+    const bool pdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+    if (pdfFile)
+        return PaintPdfFile(printout, printer, error);
+    const int pages = PaintPages(printout, printer, printer.resolution());
+    if (pages == 0 && error)
+        *error = QStringLiteral("the printer could not be opened");
+    return pages;
 }

@@ -1,6 +1,7 @@
 #include "printout/frmPreview.h"
 
 #include "model/ProgramState.h"
+#include "printout/PrintChannelList.h"
 #include "printout/PrintoutPainter.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
@@ -34,7 +35,11 @@ frmPreview::frmPreview(const ProgramState &state, QWidget *parent)
             preview->setFocusProxy(pages);
     }
     connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *printer) { PaintPrintout(printout_, *printer); });
+            [this, languageIndex = state.LanguageIndex](QPrinter *printer) {
+                QString error;
+                if (PaintPrintout(printout_, *printer, &error) == 0)
+                    ShowPrintFailure(languageIndex, *printer, error, this);
+            });
 }
 
 QPrintPreviewWidget *frmPreview::previewWidget() const { return findChild<QPrintPreviewWidget *>(); }

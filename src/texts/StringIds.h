@@ -222,6 +222,9 @@ inline constexpr int PrintoutFile = 1776;
 inline constexpr int PrintoutModel = 1777;
 inline constexpr int PrintoutPage = 1778;
 inline constexpr int PrintFailed = 1779;
+// Ours (1410 ... 1424): files that could not be written.
+inline constexpr int SaveFailed = 1410;     // "%1 was not saved: %2", the file and the system's reason
+inline constexpr int PdfWriteFailed = 1411; // "Nothing was printed: %1 could not be written: %2"
 
 // The test mode window (its caption is TestModeName)
 inline constexpr int TuningItems = 1404;

@@ -187,6 +187,10 @@ constexpr StringRow kRows[] = {
     {1407, u"Data"},
     {1408, u"&Run"},
 
+    // Ours: files that could not be written (1410 ... 1424).
+    {1410, u"%1 was not saved: %2"},
+    {1411, u"Nothing was printed: %1 could not be written: %2"},
+
     // Ours: the Port Devices dialog and the link diagnosis (1600 ... 1619,
     // 1700 ... 1749).
     {1600, u"Port &Devices\u2026"},
@@ -725,6 +729,10 @@ constexpr StringRow kRows[] = {
     {2406, u"频偏"},
     {2407, u"数据"},
     {2408, u"运行(&R)"},
+
+    // Ours: files that could not be written, Chinese rows.
+    {2410, u"%1 未保存：%2"},
+    {2411, u"没有打印：无法写入 %1：%2"},
 
     // Ours: the Port Devices dialog and the link diagnosis, Chinese rows.
     {2600, u"端口设备(&D)\u2026"},

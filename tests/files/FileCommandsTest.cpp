@@ -252,7 +252,7 @@ TEST_F(FileCommandsTest, OpenStopsWhenTheOfferedSaveFails)
     ui.answers = {Ui::Answer::Yes, Ui::Answer::Ok};
     commands.FileOpen();
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[1].text, "No such file or directory");
+    EXPECT_EQ(ui.messages[1].text, path("missing/current.dat") + " was not saved: No such file or directory");
     EXPECT_TRUE(ui.dialogs.empty()) << "the unsaved image must not be replaced";
     EXPECT_EQ(state.RadioImage[1], 0x11);
 }
@@ -291,7 +291,7 @@ TEST_F(FileCommandsTest, SaveAsPresetsTheCurrentNameAndKeepsTheChoiceOnFailure)
     commands.FileSaveAs();
     EXPECT_EQ(ui.dialogs, QStringList{"save:" + path("first.dat")});
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "No such file or directory");
+    EXPECT_EQ(ui.messages[0].text, bad + " was not saved: No such file or directory");
     EXPECT_EQ(ui.messages[0].caption, "ZQ-P3");
     EXPECT_EQ(ui.messages[0].icon, Ui::Icon::Exclamation);
     EXPECT_EQ(state.CurrentFileName, bad);

@@ -15,6 +15,8 @@ void fuzzChannelRecord(const uint8_t *data, size_t size);
 void fuzzCloneAnswers(const uint8_t *data, size_t size);
 void fuzzTuningAnswer(const uint8_t *data, size_t size);
 void fuzzChannelCsv(const uint8_t *data, size_t size);
+void fuzzGridPaste(const uint8_t *data, size_t size);
+void fuzzImageCompare(const uint8_t *data, size_t size);
 
 struct FuzzTarget {
     const char *name; // the corpus folder tests/fuzz/corpus/<name> and the program fuzz_<name>

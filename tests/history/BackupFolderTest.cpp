@@ -2,6 +2,7 @@
 #include "history/BackupFolder.h"
 #include "model/ModelCodes.h"
 #include "model/ProgramState.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,39 @@ TEST(BackupFolder, TheHundredAndFirstBackupRemovesTheOldest)
     EXPECT_EQ(kept.first(), made.at(1));
     EXPECT_EQ(kept.last(), newest.file);
     EXPECT_TRUE(own.exists());
+}
+
+// A backup that cannot be written whole is no backup: nothing of it stays
+// and the oldest one is not removed for it.
+TEST(BackupFolder, ABackupOnAFullDiskFailsAndAllHundredBackupsRemain)
+{
+    FullDisk disk(1024); // a page for each of the hundred, and room to spare
+    BackupFolder backups(disk.path());
+    QStringList made;
+    for (int n = 1; n <= BackupFolder::Kept; ++n) {
+        const BackupFolder::Result result =
+            backups.Save(ImageNumbered(n), BackupFolder::Kind::Read, kNoon.addSecs(n));
+        ASSERT_TRUE(result.ok()) << n << result.error.toStdString();
+        made.append(result.file);
+    }
+    disk.Fill();
+
+    BackupFolder::Result result;
+    {
+        const FullDisk::LimitHere limit(disk);
+        result = backups.Save(ImageNumbered(101), BackupFolder::Kind::Write, kNoon.addDays(1));
+    }
+    EXPECT_EQ(result.error, disk.reason());
+    EXPECT_TRUE(result.file.isEmpty());
+    EXPECT_EQ(backups.Backups(), made);
+    for (int n = 1; n <= BackupFolder::Kept; ++n) {
+        const datafile::ReadResult back = datafile::ReadDataFile(made.at(n - 1));
+        ASSERT_EQ(back.status, datafile::ReadResult::Status::Ok) << n;
+        EXPECT_EQ(back.image, ImageNumbered(n)) << n;
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(),
+              BackupFolder::Kept + (disk.onTmpfs() ? 1 : 0))
+        << "nothing left beside them but the filler";
 }
 
 TEST(BackupFolder, AFolderThatCannotBeMadeIsReportedNotThrown)

@@ -1,6 +1,7 @@
 #include "history/RecentFiles.h"
 #include "history/RecoveryFolder.h"
 #include "model/ProgramState.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,32 @@ TEST(RecoveryFolder, EachRunningSessionHasASlotOfItsOwn)
     first.Remove();
     EXPECT_FALSE(first.Exists());
     EXPECT_TRUE(second.Exists());
+}
+
+// Changes that cannot be written leave the last ones written whole.
+TEST(RecoveryFolder, ARecoveryFileOnAFullDiskKeepsTheChangesWrittenBefore)
+{
+    FullDisk disk;
+    RecoveryFolder folder(disk.path());
+    ASSERT_TRUE(folder.Acquire()) << folder.error().toStdString();
+    ASSERT_EQ(folder.Write(ImageWith(1), QStringLiteral("/d/a.dat")), QString());
+    disk.Fill();
+    QString error;
+    {
+        const FullDisk::LimitHere limit(disk);
+        error = folder.Write(ImageWith(2), QStringLiteral("/d/b.dat"));
+    }
+    EXPECT_EQ(error, disk.reason());
+    folder.Release();
+    disk.Free(); // the next session's lock needs room
+
+    RecoveryFolder later(disk.path());
+    const QList<RecoveryFolder::Contents> offered = Abandoned(later, false);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0].image, ImageWith(1));
+    EXPECT_EQ(offered[0].fileName, QStringLiteral("/d/a.dat"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"recovery-1.dat", "recovery-1.name"}));
 }
 
 TEST(RecoveryFolder, AnEndedSessionsChangesAreOfferedUntilTaken)

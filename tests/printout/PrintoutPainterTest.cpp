@@ -1,9 +1,12 @@
 #include "channellist/ChannelListPrintout.h"
 #include "printout/PrintoutPainter.h"
+#include "support/FullDisk.h"
 #include "support/PdfText.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -94,5 +97,38 @@ TEST(PrintoutPainter, AFileThatCannotBeWrittenPaintsNothing)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/out.pdf")));
-    EXPECT_EQ(PaintPrintout(fullPrintout(), printer), 0);
+    QString error;
+    EXPECT_EQ(PaintPrintout(fullPrintout(), printer, &error), 0);
+    EXPECT_EQ(error, QStringLiteral("No such file or directory"));
+}
+
+// A PDF is written whole or not at all: on a disk that runs full the old
+// file stays and the reason is given.
+TEST(PrintoutPainter, APdfOnAFullDiskPrintsNothingAndKeepsTheOldFile)
+{
+    FullDisk disk;
+    const QString pdf = disk.filePath(QStringLiteral("channels.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF- the old one");
+    }
+    disk.Fill();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QString error;
+    int pages = -1;
+    {
+        const FullDisk::LimitHere limit(disk);
+        pages = PaintPrintout(fullPrintout(), printer, &error);
+    }
+    EXPECT_EQ(pages, 0);
+    EXPECT_EQ(error, disk.reason());
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("%PDF- the old one"));
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral(".filler"));
+    EXPECT_EQ(left, QStringList{"channels.pdf"});
 }

@@ -3,6 +3,8 @@
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "files/DataFile.h"
+#include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "texts/StringTable.h"
 
 #include <QAbstractItemView>
@@ -304,6 +306,45 @@ TEST_F(FileCommandsWindowTest, AWriteErrorShowsTheSystemsTextAndKeepsTheTitle)
     EXPECT_NE(box.text, LoadText(0, 1319));
     EXPECT_EQ(window.windowTitle(), title);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// Save on a disk that runs full: the file stays as it was, the reason is
+// shown, and the document stays modified (closing would still ask); once
+// there is room again, Save writes it.
+TEST_F(FileCommandsWindowTest, SaveOnAFullDiskKeepsTheFileAndTheDocumentModified)
+{
+    MDIForm1 &window = Start();
+    FullDisk disk;
+    const QString file = disk.filePath("radio.dat");
+    ASSERT_TRUE(datafile::WriteDataFile(ImageWithAChannel(), file).isEmpty());
+    const QByteArray before = readAll(file);
+    disk.Fill();
+    window.OpenDataFile(file);
+    window.channelForm()->SetTextMatrix(2, 1, QStringLiteral("147"));
+
+    BoxSeen box;
+    AnswerBox(box, QMessageBox::Ok);
+    {
+        const FullDisk::LimitHere limit(disk);
+        Click("miFile", "miSave");
+    }
+    ASSERT_EQ(box.count, 1);
+    EXPECT_EQ(box.caption, QStringLiteral("ZQ-P3"));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.text, QStringLiteral("%1 was not saved: %2").arg(file, disk.reason()));
+    EXPECT_TRUE(state_.IsModified());
+    EXPECT_EQ(readAll(file), before);
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral(".filler"));
+    EXPECT_EQ(left, QStringList{"radio.dat"});
+
+    disk.Free();
+    Click("miFile", "miSave");
+    EXPECT_EQ(box.count, 1);
+    EXPECT_FALSE(state_.IsModified());
+    const datafile::ReadResult read = datafile::ReadDataFile(file);
+    ASSERT_EQ(read.status, datafile::ReadResult::Status::Ok);
+    EXPECT_TRUE(read.image == state_.RadioImage);
 }
 
 // zqp3 FILE hands the name as typed; a relative one is made full, so the

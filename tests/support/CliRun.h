@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 // Readable failure messages for texts.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -30,9 +32,13 @@ inline QString CliConfigHome()
     return dir.path();
 }
 
-inline CliRun RunCli(const QStringList &args, int timeoutMs = 60000)
+// setUp prepares the process before it starts (its output, its limits).
+inline CliRun RunCli(const QStringList &args, int timeoutMs = 60000,
+                     const std::function<void(QProcess &)> &setUp = {})
 {
     QProcess process;
+    if (setUp)
+        setUp(process);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), CliConfigHome());
     process.setProcessEnvironment(environment);

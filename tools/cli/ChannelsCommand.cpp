@@ -14,7 +14,7 @@ const QString kUsage =
                    "one line per channel with its number and the twelve texts of the channel\n"
                    "grid in English (all twelve empty for an empty channel).\n"
                    "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
-                   "3 the file could not be read.\n");
+                   "3 the file could not be read or standard output not written.\n");
 
 QString csvField(const QString &text)
 {

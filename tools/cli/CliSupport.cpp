@@ -5,13 +5,60 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
+#include <QIODevice>
+
+#include <unistd.h>
+
 namespace {
+
+// File descriptor 1 without a buffer of its own, keeping the first error.
+// (QTextStream over the C library's stdout would leave a failed write to
+// the library's buffer, to be lost at exit.)
+class StandardOutput : public QIODevice {
+public:
+    StandardOutput() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QString firstError() const { return firstError_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const QString error = WriteAllToDescriptor(STDOUT_FILENO, QByteArray::fromRawData(data, size));
+        if (error.isEmpty())
+            return size;
+        if (firstError_.isEmpty())
+            firstError_ = error;
+        setErrorString(error);
+        return -1;
+    }
+
+private:
+    QString firstError_;
+};
+
+StandardOutput &Stdout()
+{
+    static StandardOutput device;
+    return device;
 }
+
+} // namespace
 
 QTextStream &CliOut()
 {
-    static QTextStream out(stdout);
+    static QTextStream out(&Stdout());
     return out;
+}
+
+int FinishOutput(int status)
+{
+    CliOut().flush();
+    const QString error = Stdout().firstError();
+    if (error.isEmpty() && CliOut().status() == QTextStream::Ok)
+        return status;
+    CliErr() << "stdout: " << (error.isEmpty() ? QStringLiteral("the output could not be written") : error)
+             << Qt::endl;
+    return ExitIoError;
 }
 
 QTextStream &CliErr()

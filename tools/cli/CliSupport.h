@@ -17,8 +17,16 @@ enum CliExit : int {
     ExitIoError = 3,     // the system refused a read or write
 };
 
+// Standard output: every write to it is checked. Whatever a command prints
+// there is data a script may keep, so a write that fails (a full disk, a
+// closed file) fails the command: see FinishOutput.
 QTextStream &CliOut();
 QTextStream &CliErr();
+
+// Flushes CliOut. When any write to standard output failed, prints
+// "stdout: REASON" on stderr and returns ExitIoError; else returns status.
+// Every command's exit status passes through it.
+int FinishOutput(int status);
 
 // True when the arguments ask for a command's help.
 bool WantsHelp(const QStringList &args);

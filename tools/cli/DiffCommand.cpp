@@ -34,7 +34,8 @@ const QString kUsage =
                    "                                      in hex, unless an option line shows it\n"
                    "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
                    "Exit status: 0 the same, 1 they differ, 2 a file is not a valid data file,\n"
-                   "3 a file could not be read or the radio link failed, 4 usage error.\n");
+                   "3 a file could not be read, the radio link failed or standard output could\n"
+                   "not be written, 4 usage error.\n");
 
 int DiffUsageError(const QString &problem)
 {

@@ -3,8 +3,6 @@
 
 #include "channellist/ChannelCsvExport.h"
 
-#include <QFile>
-
 namespace {
 const QString kUsage =
     QStringLiteral("Usage: zqp3-cli export-csv IN.dat OUT.csv\n"
@@ -15,7 +13,7 @@ const QString kUsage =
                    "Comment,BeatShift,BCL,VOX,Option. OUT.csv is replaced only once it has been\n"
                    "written completely.\n"
                    "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
-                   "3 a file could not be read or written.\n");
+                   "3 a file (or standard output) could not be read or written.\n");
 }
 
 int ExportCsvCommand(const QStringList &args)
@@ -34,10 +32,8 @@ int ExportCsvCommand(const QStringList &args)
     const QByteArray csv = ExportChannelCsv(*image);
     if (args[1] != QLatin1String("-"))
         return WriteOutputOrReport(args[1], csv);
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.flush()) {
-        CliErr() << "stdout: " << out.errorString() << Qt::endl;
-        return ExitIoError;
-    }
+    // The bytes as they are; main checks that they reached stdout.
+    CliOut().flush();
+    CliOut().device()->write(csv);
     return ExitOk;
 }

@@ -14,7 +14,7 @@ const QString kUsage =
                      "the box checked. A stored value the window has no entry for is shown as\n"
                      "the window shows it.\n"
                      "Exit status: 0 done, 1 usage error, 2 IN.dat is not a valid data file,\n"
-                     "3 the file could not be read.\n");
+                     "3 the file could not be read or standard output not written.\n");
 } // namespace
 
 int OptionsCommand(const QStringList &args)

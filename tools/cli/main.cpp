@@ -55,7 +55,8 @@ QString toolUsage()
     text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file\n"
                            "(or channel list), 3 any other error (file access, serial port, radio link);\n"
                            "doctor: 0 the radio answered, 1 it did not; diff: 0 the same, 1 they differ,\n"
-                           "2 and 3 as above, 4 usage error.\n");
+                           "2 and 3 as above, 4 usage error. Any command whose standard output cannot be\n"
+                           "written exits 3 (\"stdout: REASON\" on stderr).\n");
     return text;
 }
 
@@ -72,12 +73,12 @@ int main(int argc, char *argv[])
         return UsageError(QString(), QStringLiteral("a command is needed"), toolUsage());
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        CliOut() << toolUsage() << Qt::flush;
-        return ExitOk;
+        CliOut() << toolUsage();
+        return FinishOutput(ExitOk);
     }
     for (const Command &command : kCommands) {
         if (name == QLatin1String(command.name))
-            return command.run(args);
+            return FinishOutput(command.run(args));
     }
     return UsageError(name, QStringLiteral("no such command"), toolUsage());
 }
