@@ -255,9 +255,14 @@ void frmClone::logWrite(const QString &result, bool verified)
     row.dataFileSha256 = logName_.sha256;
     row.result = result;
     row.verified = verified;
+    NoteImageSent(row, session_->sentWriteFrames(), session_->workImage(), session_->outOfBandChannels());
     QString error;
-    if (!AppendProgrammingLogRow(ProgrammingLogPath(AppDataFolder()), row, &error))
-        qWarning("the programming log could not be written: %s", qPrintable(error));
+    if (AppendProgrammingLogRow(ProgrammingLogPath(AppDataFolder()), row, &error))
+        return;
+    // The write itself stands as it is; the user learns that no record of it was kept.
+    qWarning("the programming log could not be written: %s", qPrintable(error));
+    QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
+                         state_.LoadText(TextId::FleetLogNotWritten).arg(error));
 }
 
 void frmClone::onCompleted()
@@ -267,7 +272,7 @@ void frmClone::onCompleted()
         return;
     }
     if (session_->direction() == CloneWrite)
-        logWrite(QStringLiteral("written"), false);
+        logWrite(LogResultWritten(false), false);
     CmdBegin->setEnabled(true);
     if (session_->diagnosticMode())
         showLog(true);
@@ -377,9 +382,8 @@ void frmClone::onVerifyCompleted()
     if (verifySession_->diagnosticMode())
         showLog(true);
     const QList<VerifyDifference> differences = CompareReadBack(session_->workImage(), readBack_);
-    logWrite(differences.isEmpty()
-                 ? QStringLiteral("written, verified")
-                 : QStringLiteral("failed: verify found %1 bytes that differ").arg(differences.size()),
+    logWrite(differences.isEmpty() ? LogResultWritten(true)
+                                   : LogResultFailed(LogVerifyReason(int(differences.size()))),
              differences.isEmpty());
     if (!differences.isEmpty()) {
         QStringList lines;
@@ -402,7 +406,7 @@ void frmClone::onVerifyCompleted()
 
 void frmClone::endVerifyUnverified()
 {
-    logWrite(QStringLiteral("written"), false);
+    logWrite(LogResultWritten(false), false);
     // The radio keeps what was written; only the check is missing.
     QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
                          completionText() + QLatin1Char('\n') + state_.LoadText(TextId::WrittenNotVerified));
@@ -455,7 +459,7 @@ void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
     // Cancel: the radio is told the session is over; a read keeps what came in.
     // In diagnostic mode the dialog stays up, visible, with its log.
     if (session_->direction() == CloneWrite)
-        logWrite(QStringLiteral("failed: ") + message, false);
+        logWrite(LogResultFailed(LogFailureReason(*session_, reason)), false);
     cancelSession();
     doReadRefresh();
     if (!session_->diagnosticMode())

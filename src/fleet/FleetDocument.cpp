@@ -7,6 +7,7 @@
 #include "model/ProgramState.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 
 DocumentFleet DocumentFleetOptions(const ProgramState &state, bool verify)
@@ -30,7 +31,16 @@ DocumentLogName DocumentLogNameOf(const ProgramState &state)
 {
     DocumentLogName name;
     name.dataFile = QFileInfo(state.CurrentFileName).fileName();
-    if (const std::optional<QByteArray> file = datafile::EncodeImage(state.RadioImage))
-        name.sha256 = QCryptographicHash::hash(*file, QCryptographicHash::Sha256);
+    bool sameAsFile = false;
+    QFile file(state.CurrentFileName);
+    if (state.CurrentFileName != UntitledFileName() && file.size() <= datafile::MaxFileSize
+        && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        name.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        const std::optional<MemoryImage> saved = datafile::DecodeImage(bytes);
+        sameAsFile = saved && *saved == state.RadioImage;
+    }
+    if (!sameAsFile)
+        name.dataFile += QLatin1String(UnsavedChangesMark);
     return name;
 }

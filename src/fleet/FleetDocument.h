@@ -16,8 +16,11 @@ struct DocumentFleet {
 
 DocumentFleet DocumentFleetOptions(const ProgramState &state, bool verify);
 
-// How the programming log names the document: its file name, and the SHA-256
-// of the data file its image saves as.
+// How the programming log names the document: its file's name and that
+// file's SHA-256; the name is followed by " (unsaved changes)" when the image
+// is not what the file holds (edited since, or never saved: then without a
+// SHA-256).
+inline constexpr char UnsavedChangesMark[] = " (unsaved changes)";
 struct DocumentLogName {
     QString dataFile;
     QByteArray sha256;

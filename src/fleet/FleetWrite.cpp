@@ -78,6 +78,8 @@ void FleetWrite::startRadio(int index)
     radio.state = FleetRadio::State::Writing;
     radio.percent = 0;
     radio.result = {};
+    radio.resultText.clear();
+    radio.logError.clear();
     ++running_;
     emit radioChanged(index);
     jobs_[size_t(index)]->start();
@@ -90,6 +92,7 @@ void FleetWrite::onJobFinished(int index)
     radio.state = radio.result.stopped ? FleetRadio::State::Stopped
         : radio.result.succeeded()     ? FleetRadio::State::Written
                                        : FleetRadio::State::Failed;
+    radio.resultText = RadioWriteLogResult(radio.result, jobs_[size_t(index)]->lastSession());
     appendLogRow(radio);
     emit radioChanged(index);
     if (--running_ == 0)
@@ -102,7 +105,7 @@ bool FleetWrite::allSucceeded() const
                        [](const FleetRadio &radio) { return radio.state == FleetRadio::State::Written; });
 }
 
-void FleetWrite::appendLogRow(const FleetRadio &radio)
+void FleetWrite::appendLogRow(FleetRadio &radio)
 {
     if (options_.logPath.isEmpty())
         return;
@@ -112,27 +115,32 @@ void FleetWrite::appendLogRow(const FleetRadio &radio)
     row.dataFileSha256 = options_.dataFileSha256;
     row.result = FleetResultText(radio);
     row.verified = radio.result.verified;
+    NoteImageSent(row, radio.result.framesSent, radio.result.sentImage, radio.result.outOfBand);
     QString error;
-    if (!AppendProgrammingLogRow(options_.logPath, row, &error))
+    if (!AppendProgrammingLogRow(options_.logPath, row, &error)) {
+        radio.logError = error;
         logError_ = error;
+    }
 }
 
-QString FleetResultText(const FleetRadio &radio)
+QString RadioWriteLogResult(const RadioWriteResult &result, const CloneSession &lastSession)
 {
-    const RadioWriteResult &result = radio.result;
     if (result.stopped)
-        return QStringLiteral("failed: stopped");
+        return LogResultFailed(QStringLiteral("stopped"));
     if (result.succeeded())
-        return result.verified ? QStringLiteral("written, verified") : QStringLiteral("written");
-    QString reason = result.message.section(QLatin1Char('\n'), 0, 0);
+        return LogResultWritten(result.verified);
     if (result.written && !result.differences.isEmpty())
-        reason = QStringLiteral("verify found %1 bytes that differ").arg(result.differences.size());
-    return QStringLiteral("failed: ") + reason;
+        return LogResultFailed(LogVerifyReason(int(result.differences.size())));
+    const QString reason = LogFailureReason(lastSession, result.failure);
+    return LogResultFailed(result.written ? QStringLiteral("not verified: ") + reason : reason);
 }
+
+QString FleetResultText(const FleetRadio &radio) { return radio.resultText; }
 
 QString FleetSummaryLine(const FleetRadio &radio)
 {
-    return radio.device + QStringLiteral(": ") + FleetResultText(radio);
+    return radio.device + QStringLiteral(": ") + FleetResultText(radio)
+        + (radio.logError.isEmpty() ? QString() : QStringLiteral(", not logged"));
 }
 
 QStringList DistinctDevices(const QStringList &devices)

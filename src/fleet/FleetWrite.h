@@ -32,6 +32,8 @@ struct FleetRadio {
     State state = State::Waiting;
     int percent = 0;
     RadioWriteResult result;
+    QString resultText; // the result in the programming log's words, once it ended
+    QString logError;   // why its row is not in the programming log, empty when it is
 };
 
 class FleetWrite : public QObject {
@@ -58,6 +60,8 @@ public:
     CloneSession &sessionOf(int index) { return jobs_[size_t(index)]->lastSession(); }
     // The last failure to append to the programming log, empty when none.
     QString logError() const { return logError_; }
+    // The log file the rows go to, empty when none.
+    QString logPath() const { return options_.logPath; }
 
 signals:
     void radioChanged(int index);
@@ -67,7 +71,7 @@ signals:
 private:
     void startRadio(int index);
     void onJobFinished(int index);
-    void appendLogRow(const FleetRadio &radio);
+    void appendLogRow(FleetRadio &radio);
 
     MemoryImage image_;
     GridTextsCopy texts_; // the grid as the fleet was made, shared by its jobs
@@ -78,8 +82,12 @@ private:
     QString logError_;
 };
 
-// "DEVICE: written", "DEVICE: written, verified" or "DEVICE: failed: REASON".
+// What came of a radio's write in the programming log's words: "written",
+// "written, verified" or "failed: REASON", REASON in English whatever the
+// language of the session (lastSession: the one that ran last).
+QString RadioWriteLogResult(const RadioWriteResult &result, const CloneSession &lastSession);
 QString FleetResultText(const FleetRadio &radio);
+// "DEVICE: RESULT", and ", not logged" when its row is not in the log.
 QString FleetSummaryLine(const FleetRadio &radio);
 
 // The devices with each one once, however it was named (a by-id link and the

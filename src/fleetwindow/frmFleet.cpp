@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -80,6 +81,12 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     lblWarning = new QLabel(this);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     lblWarning->setWordWrap(true);
+    imgWarning = new QLabel(this);
+    imgWarning->setObjectName(QStringLiteral("imgWarning"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    imgWarning->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+    imgWarning->setAlignment(Qt::AlignTop);
     grdRadios = new QTableWidget(0, ColumnCount, this);
     grdRadios->setObjectName(QStringLiteral("grdRadios"));
     grdRadios->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -116,7 +123,10 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     outer->addLayout(pathRow);
     outer->addWidget(lblDataFile);
     outer->addWidget(ChkVerify);
-    outer->addWidget(lblWarning);
+    auto *warningRow = new QHBoxLayout;
+    warningRow->addWidget(imgWarning);
+    warningRow->addWidget(lblWarning, 1);
+    outer->addLayout(warningRow);
     outer->addWidget(grdRadios, 1);
     outer->addLayout(buttons);
     setMinimumWidth(twipsToPixels(WidthTwips));
@@ -279,6 +289,7 @@ void frmFleet::updateButtons()
         warnings << state_.LoadText(TextId::FleetLogNotWritten).arg(fleet_->logError());
     lblWarning->setText(warnings.join(QLatin1Char('\n')));
     lblWarning->setVisible(!warnings.isEmpty());
+    imgWarning->setVisible(!warnings.isEmpty());
 }
 
 void frmFleet::reject()

@@ -74,6 +74,7 @@ private:
     QLabel *lblDataFile = nullptr;
     QCheckBox *ChkVerify = nullptr;
     QLabel *lblWarning = nullptr;
+    QLabel *imgWarning = nullptr; // the warning icon beside lblWarning
     QTableWidget *grdRadios = nullptr;
     QPushButton *CmdStart = nullptr;
     QPushButton *CmdRetry = nullptr;

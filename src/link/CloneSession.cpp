@@ -82,6 +82,7 @@ bool CloneSession::Begin()
     stopTimers();
     errorString_.clear();
     consentGiven_ = false;
+    sentWriteFrames_ = false;
     if (!openPort()) {
         running_ = false;
         return false;
@@ -187,6 +188,8 @@ void CloneSession::onSendTick()
     }
     if (diagnosticMode_)
         logBytes(QStringLiteral("PC       : "), frame->bytes);
+    if (direction() == CloneWrite && step_ > 0 && step_ < transfer_.lastStep())
+        sentWriteFrames_ = true;
     if (step_ == transfer_.lastStep()) {
         finished_ = !endingInFailure_;
         expectedLength_ = 0;
@@ -364,11 +367,17 @@ QString CloneSession::text(int id) const { return LoadText(languageIndex_, id); 
 
 QString CloneSession::describeStep(int step) const
 {
+    return DescribeCloneStep(direction(), step, languageIndex_);
+}
+
+QString DescribeCloneStep(int direction, int step, int languageIndex)
+{
+    const auto text = [languageIndex](int id) { return LoadText(languageIndex, id); };
     if (step == 0)
         return text(TextId::StepHandshake);
-    if (step == LastStep())
+    if (step == CloneLastStep(direction))
         return text(TextId::StepEndFrame).arg(step);
-    if (direction() == CloneRead) {
+    if (direction == CloneRead) {
         if (step <= 128)
             return text(TextId::StepReadChannel).arg(step);
         return text(TextId::StepReadSettings).arg(step);

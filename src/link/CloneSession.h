@@ -21,6 +21,9 @@
 // frame: a band no radio of this kind has ends the session (the end frame is
 // still sent) with UnusableBand; programmed channels outside the band are
 // handled as the OutOfBandPolicy says.
+// "the handshake (step 0)", "channel 3 (step 3)" ... in the language given.
+QString DescribeCloneStep(int direction, int step, int languageIndex);
+
 class CloneSession : public QObject {
     Q_OBJECT
 public:
@@ -112,6 +115,9 @@ public:
 
     // A short description of a step, in the session's language.
     QString describeStep(int step) const;
+    // For a write: whether a write frame went out since Begin(), so the radio
+    // may hold some of workImage().
+    bool sentWriteFrames() const { return sentWriteFrames_; }
 
 private:
     QString text(int id) const;
@@ -168,6 +174,7 @@ private:
     bool running_ = false;         // between Begin/Retry and the end of the session
     bool endingInFailure_ = false; // the end frame goes out, then failed()
     bool awaitingConsent_ = false;
+    bool sentWriteFrames_ = false;
     bool consentGiven_ = false;
     QList<OutOfBandChannel> consentedChannels_;
     Failure failure_ = Failure::NoAnswer;

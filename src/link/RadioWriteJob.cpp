@@ -64,6 +64,8 @@ void RadioWriteJob::onWriteFinished()
     result_.handshakeReply = writeSession_.handshakeReply();
     if (!result_.handshakeReply.isEmpty() && IsUsableBand(result_.band))
         result_.outOfBand = writeSession_.outOfBandChannels();
+    result_.framesSent = writeSession_.sentWriteFrames();
+    result_.sentImage = writeSession_.workImage();
     result_.written = run.completed;
     result_.stopped = result_.stopped || run.stopped;
     if (!run.completed) {

@@ -31,6 +31,8 @@ struct RadioWriteResult {
     QString message; // what failed, when something did
     QList<VerifyDifference> differences;
     QList<OutOfBandChannel> outOfBand; // the channels the band filter changed
+    bool framesSent = false;           // a write frame went out: the radio may hold some of sentImage
+    MemoryImage sentImage;             // the image the write sends, after the band filter
     RadioBand band;
     QByteArray handshakeReply;
     int attempts = 0;

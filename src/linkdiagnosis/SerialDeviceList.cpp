@@ -4,6 +4,7 @@
 #include "texts/StringTable.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -11,6 +12,18 @@ QString ResolvedDevicePath(const QString &path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
     return target.isEmpty() ? path : target;
+}
+
+QString DeviceFileStem(const QString &devicePath, const SystemPaths &paths)
+{
+    const QStringList byId = ByIdNames(devicePath, paths);
+    QString stem = byId.isEmpty() ? QDir::cleanPath(QFileInfo(devicePath).absoluteFilePath())
+                                  : QFileInfo(byId.front()).fileName();
+    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+    stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    while (stem.startsWith(QLatin1Char('-')) || stem.startsWith(QLatin1Char('.')))
+        stem.remove(0, 1);
+    return stem.isEmpty() ? QStringLiteral("radio") : stem;
 }
 
 QStringList ByIdNames(const QString &devicePath, const SystemPaths &paths)

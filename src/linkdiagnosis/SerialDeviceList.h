@@ -31,6 +31,12 @@ QStringList ByIdNames(const QString &devicePath, const SystemPaths &paths);
 // The device a by-id link (or any other path) stands for, as the system resolves it.
 QString ResolvedDevicePath(const QString &path);
 
+// The start of a file name for what is read from a device: the name of its
+// by-id link when it has one ("usb-QinHeng_USB_Serial_0001-if00-port0"), else
+// its whole path with "/" as "-" ("dev-pts-0" for /dev/pts/0). Characters
+// other than letters, digits, ".", "_" and "-" become "_".
+QString DeviceFileStem(const QString &devicePath, const SystemPaths &paths);
+
 // What the system says about the device: "USB Serial, QinHeng, serial number
 // 1234, 1a86:7523"; parts it does not know are left out (empty when none).
 QString SerialDeviceDetails(const SerialDeviceInfo &device, int languageIndex);

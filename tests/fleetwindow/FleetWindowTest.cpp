@@ -8,6 +8,7 @@
 #include "history/DataFolder.h"
 #include "support/CsvLine.h"
 #include "link/LinkFixtures.h"
+#include "support/MountedFolders.h"
 #include "support/RadioSim.h"
 
 #include <QCheckBox>
@@ -217,12 +218,13 @@ TEST_F(FleetWindow, TwoOfThreeAreWrittenAndRetryFailedWritesTheThirdOnceItAnswer
     const QStringList log = LogLines();
     ASSERT_EQ(log.size(), std::max<qsizetype>(logBefore.size(), 1) + 4) << log.join('\n').toStdString();
     EXPECT_EQ(log[0], QString(ProgrammingLogHeader));
-    const QString sha =
-        QCryptographicHash::hash(datafile::EncodeImage(written).value(), QCryptographicHash::Sha256).toHex();
+    QFile file(dataFile_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString sha = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
     QStringList seen;
     for (const QString &line : log.mid(log.size() - 4)) {
         const QStringList fields = CsvLineFields(line);
-        ASSERT_EQ(fields.size(), 9) << line.toStdString();
+        ASSERT_EQ(fields.size(), 12) << line.toStdString();
         EXPECT_EQ(fields[5], "club.dat");
         EXPECT_EQ(fields[6], sha);
         seen << fields[1] + " " + fields[3] + " " + fields[4] + " " + fields[7] + " " + fields[8];
@@ -232,7 +234,7 @@ TEST_F(FleetWindow, TwoOfThreeAreWrittenAndRetryFailedWritesTheThirdOnceItAnswer
     seen.sort();
     EXPECT_EQ(seen,
               (QStringList{paths[0] + " " + answered,
-                           paths[1] + "   failed: no answer to the handshake (step 0) within 800 ms no",
+                           paths[1] + "   failed: no answer to the handshake (step 0) no",
                            paths[1] + " " + answered, paths[2] + " " + answered}));
 }
 
@@ -292,11 +294,12 @@ TEST_F(FleetWindow, AListedRadioWhoseBandLacksChannelsIsNotWrittenAndItsRowSaysW
     const QStringList log = LogLines();
     ASSERT_EQ(log.size(), std::max<qsizetype>(logBefore, 1) + 1);
     const QStringList fields = CsvLineFields(log.back());
-    ASSERT_EQ(fields.size(), 9);
+    ASSERT_EQ(fields.size(), 12);
     EXPECT_EQ(fields[1], radio.devicePath());
     EXPECT_EQ(fields[4], "400.0-480.0 MHz");
-    EXPECT_TRUE(fields[7].startsWith("failed: 4 ")) << fields[7].toStdString();
-    EXPECT_EQ(fields[8], "no");
+    // In English whatever the window's language; nothing reached the radio.
+    EXPECT_EQ(fields[7], "failed: 4 channels outside the radio's band 400.0-480.0 MHz");
+    EXPECT_EQ(fields.mid(8), (QStringList{"no", "", "", ""}));
 }
 
 // Stop ends every session at its next frame with the end frame sent; Retry
@@ -344,6 +347,44 @@ TEST_F(FleetWindow, StopEndsEverySessionAndEscapeClosesOnceTheRadiosHaveEnded)
         const QString log = radio->log();
         EXPECT_GT(log.lastIndexOf("DONE"), log.lastIndexOf(" W ")) << log.toStdString();
     }
+}
+
+// A log that cannot be written: the radio is written all the same, and the
+// window shows a warning icon and the log's path and reason.
+TEST_F(FleetWindow, ALogThatCannotBeWrittenIsAWarningBesideTheRadios)
+{
+    WriteSetting(QStringLiteral("Link/VerifyAfterWrite"), QStringLiteral("false"));
+    RadioSim radio(WideBand);
+    ASSERT_TRUE(radio.start()) << radio.log().toStdString();
+    StartWithDocument();
+    QTemporaryDir home;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString folder = AppDataFolder();
+    ReadOnlyFolder readOnly(folder);
+    if (readOnly.problem().empty()) {
+        WithFleet([&](frmFleet &dialog) {
+            EXPECT_FALSE(Control<QLabel>(dialog, "imgWarning")->isVisible());
+            AddByHand(dialog, radio.devicePath());
+            ClickButton(dialog, "CmdStart");
+            ASSERT_TRUE(WaitUntilEnded(dialog));
+            EXPECT_EQ(Rows(dialog), QStringList{radio.devicePath() + " | 100 | Written | Written."});
+            const QString reason = ::geteuid() == 0 ? "Read-only file system" : "Permission denied";
+            QLabel *warning = Control<QLabel>(dialog, "lblWarning");
+            EXPECT_TRUE(warning->isVisible());
+            EXPECT_EQ(warning->text(),
+                      "The programming log could not be written: " + ProgrammingLogPath(folder) + ": "
+                          + reason);
+            QLabel *icon = Control<QLabel>(dialog, "imgWarning");
+            EXPECT_TRUE(icon->isVisible());
+            EXPECT_FALSE(icon->pixmap().isNull());
+            ClickButton(dialog, "CmdClose");
+        });
+        ASSERT_TRUE(radio.waitForSessionsEnded(1));
+    }
+    qputenv("XDG_DATA_HOME", dataHome);
+    if (!readOnly.problem().empty())
+        GTEST_SKIP() << readOnly.problem();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "model/ProgramState.h"
 #include "link/Handshake.h"
 #include "settings/SettingsStore.h"
+#include "support/CsvLine.h"
+#include "support/MountedFolders.h"
 #include "support/RadioSim.h"
 #include "support/TestSettings.h"
 #include "PseudoTerminal.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -282,17 +285,18 @@ TEST(frmClone, ChannelsOutsideTheBandAreListedAndWrittenOnlyWithConsent)
             EXPECT_EQ(answerer.seen[0].percentText, "Verifying:  100%");
             ASSERT_TRUE(sim.waitForSessionsEnded(2)); // the write and the read that checks it
             ExpectWrittenRadio(ImageFrom(sim.memory()), radioBefore, imageBefore);
-            // The programming log's newest row is this radio's.
+            // The programming log's newest row is this radio's: a document
+            // never saved, the channels the band filter changed, the image sent.
             QFile log(ProgrammingLogPath(AppDataFolder()));
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             const QString last = QString::fromUtf8(log.readAll()).trimmed().section('\n', -1);
-            EXPECT_TRUE(last.contains("," + sim.devicePath() + ",")) << last.toStdString();
-            EXPECT_TRUE(last.endsWith(
-                ",400.0-480.0 MHz,Untitled.dat,"
-                + QCryptographicHash::hash(*datafile::EncodeImage(imageBefore), QCryptographicHash::Sha256)
-                      .toHex()
-                + ",\"written, verified\",yes"))
-                << last.toStdString();
+            const QStringList fields = CsvLineFields(last);
+            ASSERT_EQ(fields.size(), 12) << last.toStdString();
+            EXPECT_EQ(fields[1], sim.devicePath());
+            EXPECT_EQ(fields.mid(4, 7),
+                      (QStringList{"400.0-480.0 MHz", "Untitled.dat (unsaved changes)", "",
+                                   "written, verified", "yes", "2 19", "3 127"}));
+            EXPECT_EQ(fields[11].size(), 64);
         } else {
             EXPECT_TRUE(answerer.seen.isEmpty());
             ASSERT_TRUE(sim.waitForSessionsEnded(1)) << "Cancel sent no DONE\n" << sim.log().toStdString();
@@ -374,6 +378,68 @@ TEST(frmClone, CancelDuringTheVerifyLeavesTheRadioAsWrittenAndSaysItWasNotVerifi
         << answerer.seen[0].text.toStdString();
     ASSERT_TRUE(radio.sim.waitForSessionsEnded(2));
     ExpectWrittenRadio(ImageFrom(radio.sim.memory()), radio.memoryBefore, imageBefore);
+}
+
+// The log names the document's file and hashes that file; when the image the
+// window writes is not what the file holds, the name says so.
+TEST(frmClone, TheLogSaysWhenTheDocumentDiffersFromItsFile)
+{
+    TestSettings isolated;
+    QTemporaryDir dir;
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited after saving" : "as saved");
+        RadioToWrite radio(19, {"--band-low", "1360", "--band-high", "5000"});
+        ASSERT_TRUE(radio.started) << radio.sim.log().toStdString();
+        radio.state.CurrentFileName = dir.filePath("club.dat");
+        ASSERT_TRUE(datafile::WriteDataFile(radio.state.RadioImage, radio.state.CurrentFileName).isEmpty());
+        QFile file(radio.state.CurrentFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString sha = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        if (edited)
+            radio.state.RadioImage[0xE95] ^= 0x01; // a setting changed in the window
+        frmClone dialog(radio.state, radio.state.CloneDirection, nullptr, radio.sim.devicePath());
+        ModalAnswerer answerer(Accept);
+        EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
+        QFile log(ProgrammingLogPath(AppDataFolder()));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList fields =
+            CsvLineFields(QString::fromUtf8(log.readAll()).trimmed().section('\n', -1));
+        ASSERT_EQ(fields.size(), 12);
+        EXPECT_EQ(fields[5], edited ? "club.dat (unsaved changes)" : "club.dat");
+        EXPECT_EQ(fields[6], sha);
+    }
+}
+
+// The write stands; the user is told, with a warning, that it is not in the
+// log, where the log is and why.
+TEST(frmClone, ALogThatCannotBeWrittenIsAWarningNamingItsPathAndWhy)
+{
+    TestSettings isolated;
+    QTemporaryDir home;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString folder = AppDataFolder();
+    ReadOnlyFolder readOnly(folder);
+    if (readOnly.problem().empty()) {
+        RadioToWrite radio(20, {"--band-low", "1360", "--band-high", "5000"});
+        ASSERT_TRUE(radio.started) << radio.sim.log().toStdString();
+        const MemoryImage image = radio.state.RadioImage;
+        frmClone dialog(radio.state, radio.state.CloneDirection, nullptr, radio.sim.devicePath());
+        ModalAnswerer answerer(Accept);
+        EXPECT_EQ(RunDialog(dialog), QDialog::Accepted);
+        ASSERT_EQ(answerer.seen.size(), 2);
+        EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
+        const QString reason = ::geteuid() == 0 ? "Read-only file system" : "Permission denied";
+        EXPECT_EQ(answerer.seen[0].text,
+                  "The programming log could not be written: " + ProgrammingLogPath(folder) + ": " + reason);
+        EXPECT_TRUE(answerer.seen[1].text.startsWith("Writing completed!"))
+            << answerer.seen[1].text.toStdString();
+        ASSERT_TRUE(radio.sim.waitForSessionsEnded(2));
+        ExpectRadioMemory(ImageFrom(radio.sim.memory()), ExpectedAfterWrite(radio.memoryBefore, image));
+    }
+    qputenv("XDG_DATA_HOME", dataHome);
+    if (!readOnly.problem().empty())
+        GTEST_SKIP() << readOnly.problem();
 }
 
 TEST(frmClone, WriteWithNoChannelsPutsTheRadioInVfoMode)

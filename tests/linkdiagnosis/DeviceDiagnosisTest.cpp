@@ -233,6 +233,11 @@ TEST(SerialDeviceList, ByIdLinksLeadToTheirDeviceAndAreShownWithIt)
     const SystemPaths paths = SystemPaths::Under(root.path());
     EXPECT_EQ(ByIdNames(path, paths), QStringList{cable});
     EXPECT_TRUE(ByIdNames(QStringLiteral("/dev/ttyUSB9-missing"), paths).isEmpty());
+    // A read's file is named by the by-id link, else by the whole path.
+    EXPECT_EQ(DeviceFileStem(path, paths), QStringLiteral("usb-1a86_USB_Serial_1234-if00-port0"));
+    EXPECT_EQ(DeviceFileStem(QStringLiteral("/dev/ttyZQP3-not-here"), paths),
+              QStringLiteral("dev-ttyZQP3-not-here"));
+    EXPECT_EQ(DeviceFileStem(QStringLiteral("/tmp/a b/0"), paths), QStringLiteral("tmp-a_b-0"));
 
     SerialDeviceInfo device;
     device.path = path;

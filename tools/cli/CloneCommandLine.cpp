@@ -4,8 +4,11 @@
 #include "link/HandshakeSetting.h"
 #include "link/SerialPortNames.h"
 #include "linkdiagnosis/LinkFinding.h"
+#include "linkdiagnosis/SerialDeviceList.h"
 #include "linkdiagnosis/SessionDiagnosis.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandLine &line, QString *error)
@@ -57,6 +60,22 @@ bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandL
         *error = QStringLiteral("exactly one data file is expected");
         return false;
     }
+    // Two sessions on one line would garble each other.
+    QStringList resolved;
+    for (const QString &device : line.devices) {
+        const QString location = SerialDeviceLocation(device);
+        const QString target = ResolvedDevicePath(QDir::cleanPath(QFileInfo(location).absoluteFilePath()));
+        const qsizetype seen = resolved.indexOf(target);
+        if (seen >= 0) {
+            const QString first = line.devices[seen];
+            *error = first == device
+                ? QStringLiteral("the device %1 is given twice").arg(target)
+                : QStringLiteral("%1 and %2 are the same device, %3: give each device once")
+                      .arg(first, device, target);
+            return false;
+        }
+        resolved << target;
+    }
     line.file = files.front();
     return true;
 }
@@ -71,9 +90,14 @@ QString CloneCommandUsage(int direction)
             "(for example /dev/ttyUSB0, or ttyUSB0: a name that does not start with\n"
             "/, ./ or ../ is under /dev) into the data file OUT.dat; bytes the radio\n"
             "does not send keep the values of a new file. With several --port, every\n"
-            "radio is read at once, each into its own data file in OUTDIR named by its\n"
-            "device and the time (ttyUSB0-20261216-093000.dat); one line per device on\n"
-            "stdout at the end: \"DEVICE: read FILE\" or \"DEVICE: failed: REASON\".\n"
+            "radio is read at once, each into a new data file in OUTDIR named by its\n"
+            "device's /dev/serial/by-id name, or else its whole path (dev-pts-0 for\n"
+            "/dev/pts/0), and the time: dev-ttyUSB0-20261216-093000.dat, with -2, -3 ...\n"
+            "added when that name is taken; no file there is ever replaced. One line per\n"
+            "device on stdout at the end: \"DEVICE: read FILE\" or \"DEVICE: failed: REASON\".\n"
+            "Before any radio is asked, the read makes sure it can create files where\n"
+            "they go. A device may be given once (a link and the device it leads to count\n"
+            "as one).\n"
             "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
             "Exit status: 0 done, 1 usage error, 3 link failure or file error.\n");
     return QStringLiteral("usage: zqp3-cli write --port DEVICE [--port DEVICE...] [--retries N] [--verify]\n"
@@ -82,8 +106,12 @@ QString CloneCommandUsage(int direction)
                           "several --port, to every radio at once, each on its own (a radio that fails\n"
                           "neither stops nor slows the others; progress lines then begin with the\n"
                           "device). At the end one line per device on stdout: \"DEVICE: written\",\n"
-                          "\"DEVICE: written, verified\" or \"DEVICE: failed: REASON\". Every radio\n"
-                          "written is recorded in programming-log.csv in the program's data folder.\n"
+                          "\"DEVICE: written, verified\" or \"DEVICE: failed: REASON\" (REASON in\n"
+                          "English, as the programming log has it). Every radio written is recorded\n"
+                          "in programming-log.csv in the program's data folder; when its row cannot be\n"
+                          "written, \"warning: programming log not written: REASON\" goes to stderr and\n"
+                          "the radio's line ends \", not logged\" (the exit status stays). A device may\n"
+                          "be given once (a link and the device it leads to count as one).\n"
                           "Nothing is written to a radio whose answer to the handshake names a band no\n"
                           "radio of this kind has (garbled, or another device). Programmed channels\n"
                           "outside the band the radio reports are refused: one line per channel,\n"

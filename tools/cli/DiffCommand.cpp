@@ -1,10 +1,12 @@
 // zqp3-cli diff A.dat B.dat
-// zqp3-cli diff --port DEVICE [--retries N] A.dat
+// zqp3-cli diff --port DEVICE [--retries N] [--as-written] A.dat
 #include "CliSupport.h"
 
 #include "CloneCommandLine.h"
 #include "imagecompare/DifferenceTexts.h"
+#include "imagecompare/ImageAsWritten.h"
 #include "imagecompare/ImageCompare.h"
+#include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 
 namespace {
@@ -19,12 +21,20 @@ enum DiffExit : int {
 
 const QString kUsage =
     QStringLiteral("Usage: zqp3-cli diff A.dat B.dat\n"
-                   "       zqp3-cli diff --port DEVICE [--retries N] A.dat\n"
+                   "       zqp3-cli diff --port DEVICE [--retries N] [--as-written] A.dat\n"
                    "Compares the data file A.dat with the data file B.dat (all 4096 bytes), or\n"
                    "with the radio on the serial device DEVICE: the radio is read (nothing is\n"
                    "written to it) and only what a read brings back is compared, the channels\n"
-                   "and the settings rows 0xAE90-0xAE9F and 0xAEB0-0xAECF. One line per\n"
-                   "difference on standard output, OLD from A.dat, NEW from B.dat or the radio:\n"
+                   "and the settings rows 0xAE90-0xAE9F and 0xAEB0-0xAECF.\n"
+                   "  --as-written  compare what a write of A.dat sends with what the read brings\n"
+                   "                back: A.dat as the write prepares it, with the band filter of\n"
+                   "                the radio's answer applied (as --drop-out-of-band writes it),\n"
+                   "                over the channels and 0xAE90-0xAE9F only, which a write sends\n"
+                   "                and a read shows (0xAEB0-0xAECF is never written). Use this to\n"
+                   "                check a radio after \"zqp3-cli write\"; without it, diff tells\n"
+                   "                how the radio differs from the file.\n"
+                   "One line per difference on standard output, OLD from A.dat (as written with\n"
+                   "--as-written), NEW from B.dat or the radio:\n"
                    "  channel N: COLUMN: OLD -> NEW       a column of the channel grid whose text\n"
                    "                                      differs, COLUMN as in the header of\n"
                    "                                      \"zqp3-cli channels\", (empty) for no text\n"
@@ -78,9 +88,11 @@ int DiffCommand(const QStringList &args)
         return PrintDifferences(*first, *second, WholeImageRanges());
     }
 
+    QStringList cloneArgs = args;
+    const bool asWritten = cloneArgs.removeAll(QStringLiteral("--as-written")) > 0;
     CloneCommandLine line;
     QString error;
-    if (!ParseCloneCommandLine(CloneRead, args, line, &error))
+    if (!ParseCloneCommandLine(CloneRead, cloneArgs, line, &error))
         return DiffUsageError(error);
     if (line.devices.size() > 1)
         return DiffUsageError(QStringLiteral("diff compares with one radio: give --port once"));
@@ -95,5 +107,21 @@ int DiffCommand(const QStringList &args)
     CloneSession session(CloneRead, scratch.RadioImage, nullptr);
     if (!RunCloneCommandSession(session, line, CliErr()))
         return ExitIoError;
-    return PrintDifferences(*file, scratch.RadioImage, CloneReadRanges());
+    if (!asWritten)
+        return PrintDifferences(*file, scratch.RadioImage, CloneReadRanges());
+    // The write's band filter tests the frequencies as the channel grid shows them.
+    ProgramState fileState;
+    fileState.RadioImage = *file;
+    const ImageGridTexts texts(fileState);
+    const RadioBand band = session.radioBand();
+    const ImageAsWritten written = ImageAsWrittenTo(*file, texts, band);
+    if (!written.bandUsable) {
+        CliErr() << "zqp3-cli diff: the radio's answer names the band "
+                 << QString::number(band.low / 10.0, 'f', 1) << "-"
+                 << QString::number(band.high / 10.0, 'f', 1)
+                 << " MHz, which no radio of this kind has: a write of " << line.file
+                 << " would send it nothing" << Qt::endl;
+        return ExitIoError;
+    }
+    return PrintDifferences(written.image, scratch.RadioImage, CloneWriteCheckRanges());
 }

@@ -3,17 +3,18 @@
 #include "CliSupport.h"
 
 #include "files/DataFile.h"
+#include "files/NewFile.h"
 #include "CloneCommandLine.h"
 #include "link/CloneRunner.h"
 #include "link/HandshakeSetting.h"
 #include "link/SerialPortNames.h"
+#include "linkdiagnosis/SerialDeviceList.h"
 #include "model/ProgramState.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <memory>
 #include <vector>
@@ -28,12 +29,16 @@ struct RadioRead {
     std::unique_ptr<CloneRun> run;
 };
 
-// "ttyUSB0-20261216-093000.dat" for /dev/ttyUSB0; a by-id path keeps only its last part.
-QString ReadFileName(const QString &device, const QDateTime &time)
+// Where the data files of a read go must take them before any radio is
+// asked for anything: a read takes the radio's time. Prints the reason and
+// returns false when it cannot.
+bool CanCreateIn(const QString &folder, const QString &what)
 {
-    QString name = QFileInfo(device).fileName();
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
-    return name + time.toString(QStringLiteral("-yyyyMMdd-HHmmss")) + QStringLiteral(".dat");
+    const QString problem = CheckCanCreateIn(folder);
+    if (problem.isEmpty())
+        return true;
+    CliErr() << "zqp3-cli read: " << what << " cannot be written: " << problem << Qt::endl;
+    return false;
 }
 
 int ReadSeveral(const CloneCommandLine &line)
@@ -44,6 +49,8 @@ int ReadSeveral(const CloneCommandLine &line)
             << Qt::endl;
         return ExitIoError;
     }
+    if (!CanCreateIn(line.file, QStringLiteral("the data files")))
+        return ExitIoError;
     const HandshakeChoice handshake = LoadHandshake();
     if (!handshake.warning.isEmpty())
         err << "zqp3-cli read: " << handshake.warning << Qt::endl;
@@ -79,7 +86,7 @@ int ReadSeveral(const CloneCommandLine &line)
     }
     loop.exec();
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
     bool allRead = true;
     QStringList summary;
     for (const auto &radio : radios) {
@@ -95,12 +102,18 @@ int ReadSeveral(const CloneCommandLine &line)
             summary << radio->device + QStringLiteral(": failed: ") + result.message;
             continue;
         }
-        const QString path = QDir(line.file).filePath(ReadFileName(radio->device, now));
+        // Named by the device and the time, and never in place of a file
+        // that is there: two devices whose paths end alike, or a read in the
+        // same second as another, each get a file of their own.
+        const QString stem = DeviceFileStem(radio->device, SystemPaths::Real()) + time;
         const std::optional<QByteArray> file = datafile::EncodeImage(radio->state.RadioImage);
-        if (!file || WriteOutputOrReport(path, *file) != ExitOk) {
+        QString path;
+        const QString problem = file ? WriteNewFile(line.file, stem, QStringLiteral(".dat"), *file, &path)
+                                     : QStringLiteral("the image could not be encoded");
+        if (!problem.isEmpty()) {
             allRead = false;
-            summary << radio->device + QStringLiteral(": failed: ") + path
-                    + QStringLiteral(" could not be written");
+            err << radio->device << ": zqp3-cli read: " << problem << Qt::endl;
+            summary << radio->device + QStringLiteral(": failed: not saved: ") + problem;
             continue;
         }
         summary << radio->device + QStringLiteral(": read ") + path;
@@ -126,6 +139,14 @@ int ReadCommand(const QStringList &args)
     }
     if (line.devices.size() > 1)
         return ReadSeveral(line);
+    const QFileInfo out(line.file);
+    if (out.isDir()) {
+        CliErr() << "zqp3-cli read: " << line.file
+                 << " is a folder: give the data file's name, or several --port" << Qt::endl;
+        return ExitIoError;
+    }
+    if (!CanCreateIn(out.absolutePath(), line.file))
+        return ExitIoError;
     // The radio sends its channels and settings rows; everything else keeps
     // the values of a new document.
     ProgramState state;

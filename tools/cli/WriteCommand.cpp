@@ -122,11 +122,12 @@ int WriteCommand(const QStringList &args)
                     for (const QString &text : failureLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                         err << prefix(index) << text << Qt::endl;
             }
+            if (!radio.logError.isEmpty())
+                err << prefix(index) << "warning: programming log not written: " << radio.logError
+                    << Qt::endl;
         }
     });
     RunFleetWrite(fleet, devices);
-    if (!fleet.logError().isEmpty())
-        err << "zqp3-cli write: the programming log could not be written: " << fleet.logError() << Qt::endl;
     for (const FleetRadio &radio : fleet.radios())
         CliOut() << FleetSummaryLine(radio) << '\n';
     CliOut() << Qt::flush;
