@@ -120,13 +120,18 @@ void FleetWrite::appendLogRow(const FleetRadio &radio)
 QString FleetResultText(const FleetRadio &radio)
 {
     const RadioWriteResult &result = radio.result;
+    // Stopped during the read that checks it, the radio holds the whole write.
+    if (result.stopped && result.written)
+        return QStringLiteral("written");
     if (result.stopped)
-        return QStringLiteral("failed: stopped");
+        return QStringLiteral("failed: stopped at %1%").arg(result.stoppedAtPercent);
     if (result.succeeded())
         return result.verified ? QStringLiteral("written, verified") : QStringLiteral("written");
     QString reason = result.message.section(QLatin1Char('\n'), 0, 0);
     if (result.written && !result.differences.isEmpty())
-        reason = QStringLiteral("verify found %1 bytes that differ").arg(result.differences.size());
+        reason = result.differences.size() == 1
+            ? QStringLiteral("verify found 1 byte that differs")
+            : QStringLiteral("verify found %1 bytes that differ").arg(result.differences.size());
     return QStringLiteral("failed: ") + reason;
 }
 

@@ -157,7 +157,7 @@ TEST(FleetCli, VerifyFailsOnlyTheRadioThatDidNotKeepAByte)
     EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts),
               (QStringList{fleet.radios[0]->devicePath() + ": written, verified",
                            fleet.radios[1]->devicePath() + ": written, verified",
-                           bad + ": failed: verify found 1 bytes that differ"}))
+                           bad + ": failed: verify found 1 byte that differs"}))
         << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(bad + ": 0xA03A (channel 5): wrote 0x")) << run.err.toStdString();
     const QStringList log = data.logLines();
@@ -167,7 +167,7 @@ TEST(FleetCli, VerifyFailsOnlyTheRadioThatDidNotKeepAByte)
         const QStringList fields = CsvLineFields(line);
         ASSERT_EQ(fields.size(), 9) << line.toStdString();
         if (fields[1] == bad) {
-            EXPECT_EQ(fields[7], "failed: verify found 1 bytes that differ");
+            EXPECT_EQ(fields[7], "failed: verify found 1 byte that differs");
             EXPECT_EQ(fields[8], "no");
         } else {
             EXPECT_EQ(fields[7], "written, verified");

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
@@ -323,9 +324,22 @@ TEST_F(FleetWindow, StopEndsEverySessionAndEscapeClosesOnceTheRadiosHaveEnded)
         ASSERT_TRUE(QTest::qWaitFor(writing, 20000));
         ClickButton(dialog, "CmdStop");
         ASSERT_TRUE(WaitUntilEnded(dialog));
-        for (const QString &row : Rows(dialog))
-            EXPECT_TRUE(row.endsWith(" | Stopped | Stopped; the radio may hold only part of the data."))
-                << row.toStdString();
+        // Each row and each radio's log row say how far the write came.
+        const QRegularExpression stopped(
+            " \\| Stopped \\| Stopped at (\\d+)%; the radio may now hold part of "
+            "the new data: write it again before using it\\.$");
+        const QStringList logRows = LogLines().mid(LogLines().size() - 2);
+        for (const QString &row : Rows(dialog)) {
+            const QRegularExpressionMatch match = stopped.match(row);
+            ASSERT_TRUE(match.hasMatch()) << row.toStdString();
+            EXPECT_EQ(std::count_if(logRows.begin(), logRows.end(),
+                                    [&](const QString &line) {
+                                        return CsvLineFields(line).contains("failed: stopped at "
+                                                                            + match.captured(1) + "%");
+                                    }),
+                      1)
+                << logRows.join('\n').toStdString();
+        }
         // The end frame went out after the last write frame.
         for (const auto &radio : radios) {
             ASSERT_TRUE(radio->waitForLog("DONE"));
