@@ -328,18 +328,21 @@ TEST_F(FleetWindow, StopEndsEverySessionAndEscapeClosesOnceTheRadiosHaveEnded)
         const QRegularExpression stopped(
             " \\| Stopped \\| Stopped at (\\d+)%; the radio may now hold part of "
             "the new data: write it again before using it\\.$");
-        const QStringList logRows = LogLines().mid(LogLines().size() - 2);
+        QStringList rowPercents;
         for (const QString &row : Rows(dialog)) {
             const QRegularExpressionMatch match = stopped.match(row);
-            ASSERT_TRUE(match.hasMatch()) << row.toStdString();
-            EXPECT_EQ(std::count_if(logRows.begin(), logRows.end(),
-                                    [&](const QString &line) {
-                                        return CsvLineFields(line).contains("failed: stopped at "
-                                                                            + match.captured(1) + "%");
-                                    }),
-                      1)
-                << logRows.join('\n').toStdString();
+            EXPECT_TRUE(match.hasMatch()) << row.toStdString();
+            rowPercents << match.captured(1);
         }
+        QStringList logPercents;
+        const QRegularExpression logged("^failed: stopped at (\\d+)%$");
+        for (const QString &line : LogLines().mid(1))
+            for (const QString &field : CsvLineFields(line))
+                if (const QRegularExpressionMatch match = logged.match(field); match.hasMatch())
+                    logPercents << match.captured(1);
+        rowPercents.sort();
+        logPercents.sort();
+        EXPECT_EQ(logPercents, rowPercents);
         // The end frame went out after the last write frame.
         for (const auto &radio : radios) {
             ASSERT_TRUE(radio->waitForLog("DONE"));
