@@ -198,9 +198,18 @@ void frmClone::showLog(bool scrollToEnd)
         Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
 }
 
+void frmClone::setIdle(bool idle)
+{
+    CmdBegin->setEnabled(idle);
+    if (CmdShowChanges)
+        CmdShowChanges->setEnabled(idle);
+    if (ChkVerify)
+        ChkVerify->setEnabled(idle);
+}
+
 void frmClone::CmdBegin_Click()
 {
-    CmdBegin->setEnabled(false);
+    setIdle(false);
     Text1->clear();
     if (!session_->Begin()) {
         // The port's own complaint, then what the system tells about why.
@@ -210,7 +219,7 @@ void frmClone::CmdBegin_Click()
         QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
                              why.isEmpty() ? session_->errorString()
                                            : session_->errorString() + QStringLiteral("\n\n") + why);
-        CmdBegin->setEnabled(true);
+        setIdle(true);
     }
 }
 
@@ -255,7 +264,7 @@ void frmClone::logWrite(const QString &result, bool verified)
     row.dataFileSha256 = logName_.sha256;
     row.result = result;
     row.verified = verified;
-    NoteImageSent(row, session_->sentWriteFrames(), session_->workImage(), session_->outOfBandChannels());
+    NoteImageSent(row, session_->writeFrameSent(), session_->workImage(), session_->outOfBandChannels());
     QString error;
     if (AppendProgrammingLogRow(ProgrammingLogPath(AppDataFolder()), row, &error))
         return;
@@ -273,7 +282,7 @@ void frmClone::onCompleted()
     }
     if (session_->direction() == CloneWrite)
         logWrite(LogResultWritten(false), false);
-    CmdBegin->setEnabled(true);
+    setIdle(true);
     if (session_->diagnosticMode())
         showLog(true);
     doReadRefresh();
@@ -296,8 +305,6 @@ void frmClone::startVerify()
     connect(verifySession_, &CloneSession::progressChanged, this, &frmClone::onProgress);
     connect(verifySession_, &CloneSession::completed, this, &frmClone::onVerifyCompleted);
     connect(verifySession_, &CloneSession::failed, this, &frmClone::onFailed);
-    if (ChkVerify)
-        ChkVerify->setEnabled(false);
     prgPercent->setRange(0, verifySession_->progressMaximum());
     prgPercent->setValue(0);
     setPercentText(0, verifySession_->progressMaximum());
@@ -319,8 +326,7 @@ void frmClone::CmdShowChanges_Click()
     connect(previewSession_, &CloneSession::progressChanged, this, &frmClone::onProgress);
     connect(previewSession_, &CloneSession::completed, this, &frmClone::onPreviewCompleted);
     connect(previewSession_, &CloneSession::failed, this, &frmClone::onPreviewFailed);
-    CmdBegin->setEnabled(false);
-    CmdShowChanges->setEnabled(false);
+    setIdle(false);
     prgPercent->setRange(0, previewSession_->progressMaximum());
     prgPercent->setValue(0);
     if (!previewSession_->Begin()) {
@@ -336,8 +342,7 @@ void frmClone::endPreview()
         previewSession_->deleteLater();
         previewSession_ = nullptr;
     }
-    CmdBegin->setEnabled(true);
-    CmdShowChanges->setEnabled(true);
+    setIdle(true);
     prgPercent->setRange(0, session_->progressMaximum());
     prgPercent->setValue(0);
     setPercentText(0, session_->progressMaximum());
@@ -378,7 +383,7 @@ void frmClone::onPreviewCompleted()
 
 void frmClone::onVerifyCompleted()
 {
-    CmdBegin->setEnabled(true);
+    setIdle(true);
     if (verifySession_->diagnosticMode())
         showLog(true);
     const QList<VerifyDifference> differences = CompareReadBack(session_->workImage(), readBack_);
@@ -392,7 +397,9 @@ void frmClone::onVerifyCompleted()
         if (differences.size() > MaxDifferencesShown)
             lines << QStringLiteral("\u2026");
         QMessageBox::critical(this, QStringLiteral("ZQ-P3"),
-                              state_.LoadText(TextId::VerifyFoundDifferences)
+                              state_
+                                  .LoadText(differences.size() == 1 ? TextId::VerifyFoundOneDifference
+                                                                    : TextId::VerifyFoundDifferences)
                                   .arg(differences.size())
                                   .arg(lines.join(QLatin1Char('\n'))));
         done(QDialog::Rejected);
@@ -431,7 +438,7 @@ void frmClone::onOutOfBand(const QList<OutOfBandChannel> &channels)
 void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
 {
     CloneSession &failedSession = activeSession();
-    CmdBegin->setEnabled(true);
+    setIdle(true);
     if (failedSession.diagnosticMode())
         showLog(true);
     QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"),
@@ -442,11 +449,15 @@ void frmClone::onFailed(CloneSession::Failure reason, const QString &message)
     const QString why =
         FindingsText(DiagnoseCloneFailure(failedSession, reason, SystemPaths::Real(), state_.LanguageIndex),
                      state_.LanguageIndex);
-    question.setInformativeText(why.isEmpty() ? message : message + QStringLiteral("\n\n") + why);
+    QString details = why.isEmpty() ? message : message + QStringLiteral("\n\n") + why;
+    // Another handshake may bring a reply that is not garbled.
+    if (reason == CloneSession::Failure::UnusableBand)
+        details += QLatin1Char(' ') + state_.LoadText(TextId::RetryStartsOver);
+    question.setInformativeText(details);
     if (question.exec() == QMessageBox::Retry) {
         prgPercent->setValue(0);
         setPercentText(0, failedSession.progressMaximum());
-        CmdBegin->setEnabled(false);
+        setIdle(false);
         Text1->clear();
         failedSession.Retry();
         return;
@@ -497,6 +508,10 @@ void frmClone::CmdCancel_Click()
         endVerifyUnverified();
         return;
     }
+    if (isWritingFrames()) {
+        stopWritePartWay();
+        return;
+    }
     const bool stayOpen = session_->diagnosticMode();
     if (!stayOpen)
         hide();
@@ -504,6 +519,27 @@ void frmClone::CmdCancel_Click()
     doReadRefresh();
     if (!stayOpen)
         done(QDialog::Rejected);
+}
+
+bool frmClone::isWritingFrames() const
+{
+    return session_->direction() == CloneWrite && session_->isRunning() && session_->writeFrameSent();
+}
+
+void frmClone::stopWritePartWay()
+{
+    const int percent = session_->progressPercent();
+    const bool stayOpen = session_->diagnosticMode();
+    if (!stayOpen)
+        hide();
+    cancelSession();
+    logWrite(LogResultFailed(QStringLiteral("stopped at %1%").arg(percent)), false);
+    QMessageBox::warning(this, QStringLiteral("ZQ-P3"),
+                         state_.LoadText(TextId::WriteStoppedPartWay).arg(percent));
+    if (!stayOpen)
+        done(QDialog::Rejected);
+    else
+        setIdle(true);
 }
 
 void frmClone::Command1_Click()
@@ -515,6 +551,12 @@ void frmClone::Command1_Click()
 
 void frmClone::reject()
 {
+    // The close box or Escape during the write frames would leave the radio
+    // part-written without a word: it stops the write as Cancel does.
+    if (isWritingFrames()) {
+        stopWritePartWay();
+        return;
+    }
     if (verifySession_)
         verifySession_->Close();
     session_->Close();

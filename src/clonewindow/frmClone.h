@@ -76,6 +76,13 @@ private:
     // Sends "DONE" and lets it drain (the event loop runs meanwhile).
     void cancelSession(CloneSession &session);
     void cancelSession();
+    // Cancel (or the close box) during the write frames: the end frame, the
+    // log row and the warning that the radio must be written again.
+    void stopWritePartWay();
+    bool isWritingFrames() const;
+    // Begin, Show Changes and the verify box start sessions on the port: they
+    // are enabled only while no session runs.
+    void setIdle(bool idle);
     void doReadRefresh();
     void applyLayout();
     void showLog(bool scrollToEnd);

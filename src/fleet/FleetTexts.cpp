@@ -32,12 +32,18 @@ QString FleetResultLine(const FleetRadio &radio, int languageIndex)
                         result.verified ? TextId::FleetResultVerified : TextId::FleetResultWritten);
     case FleetRadio::State::Stopped:
         // Stopped during the read that checks it: the write itself was whole.
-        return LoadText(languageIndex,
-                        result.written ? TextId::WrittenNotVerified : TextId::FleetResultStopped);
+        if (result.written)
+            return LoadText(languageIndex, TextId::WrittenNotVerified);
+        if (!result.writeFrameSent)
+            return LoadText(languageIndex, TextId::WriteStoppedBeforeWriting);
+        return LoadText(languageIndex, TextId::FleetResultStopped).arg(result.stoppedAtPercent);
     case FleetRadio::State::Failed: break;
     }
     if (result.written && !result.differences.isEmpty())
-        return LoadText(languageIndex, TextId::FleetResultDiffer).arg(result.differences.size());
+        return LoadText(languageIndex,
+                        result.differences.size() == 1 ? TextId::FleetResultDifferOne
+                                                       : TextId::FleetResultDiffer)
+            .arg(result.differences.size());
     const QString line = result.message.section(QLatin1Char('\n'), 0, 0);
     return line.isEmpty() ? LoadText(languageIndex, TextId::FleetFailed) : line;
 }

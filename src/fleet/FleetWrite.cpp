@@ -115,7 +115,7 @@ void FleetWrite::appendLogRow(FleetRadio &radio)
     row.dataFileSha256 = options_.dataFileSha256;
     row.result = FleetResultText(radio);
     row.verified = radio.result.verified;
-    NoteImageSent(row, radio.result.framesSent, radio.result.sentImage, radio.result.outOfBand);
+    NoteImageSent(row, radio.result.writeFrameSent, radio.result.sentImage, radio.result.outOfBand);
     QString error;
     if (!AppendProgrammingLogRow(options_.logPath, row, &error)) {
         radio.logError = error;
@@ -125,8 +125,11 @@ void FleetWrite::appendLogRow(FleetRadio &radio)
 
 QString RadioWriteLogResult(const RadioWriteResult &result, const CloneSession &lastSession)
 {
+    // Stopped during the read that checks it, the radio holds the whole write.
+    if (result.stopped && result.written)
+        return LogResultWritten(false);
     if (result.stopped)
-        return LogResultFailed(QStringLiteral("stopped"));
+        return LogResultFailed(QStringLiteral("stopped at %1%").arg(result.stoppedAtPercent));
     if (result.succeeded())
         return LogResultWritten(result.verified);
     if (result.written && !result.differences.isEmpty())

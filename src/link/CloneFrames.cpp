@@ -174,6 +174,14 @@ QList<OutOfBandChannel> OutOfBandChannels(const GridTexts &grid, RadioBand band)
     return channels;
 }
 
+int ProgrammedChannelCount(const GridTexts &grid)
+{
+    int count = 0;
+    for (int n = 1; n <= ProgramState::ChannelMax; ++n)
+        count += !grid.ReceiveText(n).trimmed().isEmpty();
+    return count;
+}
+
 void FilterWriteImage(MemoryImage &workImage, const GridTexts &grid, RadioBand band)
 {
     const double lowMHz = band.low / 10.0;

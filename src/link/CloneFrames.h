@@ -71,10 +71,11 @@ MemoryImage PrepareWriteImage(const MemoryImage &radioImage, const GridTexts &gr
 void FilterWriteImage(MemoryImage &workImage, const GridTexts &grid, RadioBand band);
 
 // A band a radio of this kind can have: the low limit below the high one,
-// both within 50.0 ... 1000.0 MHz. A handshake reply with another band is
-// garbled or comes from another device; nothing may be written after it.
-inline constexpr int UsableBandLowest = 500;    // 100 kHz units
-inline constexpr int UsableBandHighest = 10000; // 100 kHz units
+// both within 100.0 ... 700.0 MHz (the family's bands span 136 to 650 MHz).
+// A handshake reply with another band is garbled or comes from another
+// device; nothing may be written after it.
+inline constexpr int UsableBandLowest = 1000;  // 100 kHz units
+inline constexpr int UsableBandHighest = 7000; // 100 kHz units
 bool IsUsableBand(RadioBand band);
 
 // A programmed channel that the band filter changes: left out (its receive
@@ -90,6 +91,8 @@ struct OutOfBandChannel {
 };
 // The programmed channels (a receive text) that FilterWriteImage changes for band.
 QList<OutOfBandChannel> OutOfBandChannels(const GridTexts &grid, RadioBand band);
+// How many channels of the grid are programmed (have a receive text).
+int ProgrammedChannelCount(const GridTexts &grid);
 
 // The whole megahertz at the start of a grid frequency text; 0 for an empty
 // text or one that does not start with a digit.
@@ -113,6 +116,8 @@ public:
     // For a write: the programmed channels the band filter changed after the
     // last handshake.
     QList<OutOfBandChannel> outOfBandChannels() const;
+    // For a write: how many channels the grid of the session has programmed.
+    int programmedChannelCount() const { return ProgrammedChannelCount(grid_); }
 
     std::optional<CloneFrame> BuildCloneFrame(int step, const QByteArray &handshake) const;
     // Step 0 notes the band and, for a write, runs the band filter; always

@@ -76,7 +76,8 @@ void CloneRun::onFailed(CloneSession::Failure reason, const QString &message)
         --retriesLeft_;
         ++result_.attempts;
         lastPercent_ = -1;
-        emit notice(QStringLiteral("%1: %2; starting over (%3 retries left)")
+        emit notice((retriesLeft_ == 1 ? QStringLiteral("%1: %2; starting over (%3 retry left)")
+                                       : QStringLiteral("%1: %2; starting over (%3 retries left)"))
                         .arg(CloneFailureName(reason), message)
                         .arg(retriesLeft_));
         session_.Retry();

@@ -4,6 +4,8 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SendDelayMs = 1;
@@ -82,7 +84,7 @@ bool CloneSession::Begin()
     stopTimers();
     errorString_.clear();
     consentGiven_ = false;
-    sentWriteFrames_ = false;
+    writeFrameSent_ = false;
     if (!openPort()) {
         running_ = false;
         return false;
@@ -189,7 +191,7 @@ void CloneSession::onSendTick()
     if (diagnosticMode_)
         logBytes(QStringLiteral("PC       : "), frame->bytes);
     if (direction() == CloneWrite && step_ > 0 && step_ < transfer_.lastStep())
-        sentWriteFrames_ = true;
+        writeFrameSent_ = true;
     if (step_ == transfer_.lastStep()) {
         finished_ = !endingInFailure_;
         expectedLength_ = 0;
@@ -253,19 +255,34 @@ bool CloneSession::checkBandBeforeWriting()
 {
     const RadioBand band = transfer_.radioBand();
     const auto mhz = [](int units) { return QString::number(units / 10.0, 'f', 1); };
+    const QList<OutOfBandChannel> channels = transfer_.outOfBandChannels();
+    const int programmed = transfer_.programmedChannelCount();
+    const auto leftOut = std::count_if(channels.begin(), channels.end(), [](const OutOfBandChannel &c) {
+        return c.effect == OutOfBandChannel::Effect::LeftOut;
+    });
+    // Writing the rest would empty every channel: whatever the policy, such a
+    // band is a garbled answer or a radio for another band.
+    if (band.low < band.high && programmed > 0 && leftOut == programmed) {
+        endWithFailure(
+            Failure::UnusableBand,
+            programmed == 1
+                ? text(TextId::BandHoldsTheOnlyChannel).arg(mhz(band.low), mhz(band.high))
+                : text(TextId::BandHoldsNoChannel).arg(mhz(band.low), mhz(band.high)).arg(programmed));
+        return false;
+    }
     if (!IsUsableBand(band)) {
         endWithFailure(Failure::UnusableBand, text(TextId::BandNotUsable).arg(mhz(band.low), mhz(band.high)));
         return false;
     }
-    const QList<OutOfBandChannel> channels = transfer_.outOfBandChannels();
     if (channels.isEmpty())
         return true;
     switch (outOfBandPolicy_) {
     case OutOfBandPolicy::WriteRest: return true;
     case OutOfBandPolicy::Refuse:
-        endWithFailure(
-            Failure::OutOfBand,
-            text(TextId::OutOfBandRefused).arg(channels.size()).arg(mhz(band.low), mhz(band.high)));
+        endWithFailure(Failure::OutOfBand,
+                       text(channels.size() == 1 ? TextId::OutOfBandRefusedOne : TextId::OutOfBandRefused)
+                           .arg(channels.size())
+                           .arg(mhz(band.low), mhz(band.high)));
         return false;
     case OutOfBandPolicy::Ask:
         // A retry that meets the same radio does not ask again.

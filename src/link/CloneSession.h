@@ -18,9 +18,10 @@
 // are timers too, so several sessions can run side by side.
 //
 // A write checks the radio's answer to the handshake before the first write
-// frame: a band no radio of this kind has ends the session (the end frame is
-// still sent) with UnusableBand; programmed channels outside the band are
-// handled as the OutOfBandPolicy says.
+// frame: a band no radio of this kind has, or one that holds none of the
+// programmed channels, ends the session (the end frame is still sent) with
+// UnusableBand; programmed channels outside the band are handled as the
+// OutOfBandPolicy says.
 // "the handshake (step 0)", "channel 3 (step 3)" ... in the language given.
 QString DescribeCloneStep(int direction, int step, int languageIndex);
 
@@ -32,8 +33,8 @@ public:
         IncompleteAnswer, // an answer that did not complete, or kept growing, within 300 ms
         WrongAnswer,      // an answer without 0x06 where the radio must acknowledge
         PortError,        // the port failed or vanished; the message holds the system's text
-        UnusableBand,     // a write met a handshake reply whose band is not usable; nothing written
-        OutOfBand,        // a write refused channels outside the radio's band; nothing written
+        UnusableBand, // a write met a band no radio has, or one holding none of its channels; nothing written
+        OutOfBand,    // a write refused channels outside the radio's band; nothing written
     };
     Q_ENUM(Failure)
 
@@ -82,6 +83,8 @@ public:
     // After outOfBandFound(): write what the band filter leaves.
     void ContinueWrite();
     bool isWaitingForConsent() const { return awaitingConsent_; }
+    // Between Begin() (or Retry()) and the end of the session.
+    bool isRunning() const { return running_; }
 
     QString errorString() const { return errorString_; }
 
@@ -90,6 +93,14 @@ public:
     // in this session before it.
     LineAnswer failureAnswer() const { return ClassifyLineAnswer(lastFrame_, lastReceived_); }
     int answeredFrames() const { return answered_; }
+    // A write: whether a write frame has gone out since Begin(), in any
+    // attempt. From then on the radio may hold part of the new data.
+    bool writeFrameSent() const { return writeFrameSent_; }
+    // The progress as a whole percentage of the data frames answered.
+    int progressPercent() const
+    {
+        return progressMaximum() > 0 ? qRound(100.0 * progress_ / progressMaximum()) : 0;
+    }
 
     int Step() const { return step_; }
     int LastStep() const { return transfer_.lastStep(); }
@@ -115,9 +126,6 @@ public:
 
     // A short description of a step, in the session's language.
     QString describeStep(int step) const;
-    // For a write: whether a write frame went out since Begin(), so the radio
-    // may hold some of workImage().
-    bool sentWriteFrames() const { return sentWriteFrames_; }
 
 private:
     QString text(int id) const;
@@ -174,8 +182,8 @@ private:
     bool running_ = false;         // between Begin/Retry and the end of the session
     bool endingInFailure_ = false; // the end frame goes out, then failed()
     bool awaitingConsent_ = false;
-    bool sentWriteFrames_ = false;
     bool consentGiven_ = false;
+    bool writeFrameSent_ = false;
     QList<OutOfBandChannel> consentedChannels_;
     Failure failure_ = Failure::NoAnswer;
     QString failureMessage_;

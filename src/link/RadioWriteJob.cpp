@@ -62,12 +62,15 @@ void RadioWriteJob::onWriteFinished()
     result_.attempts = run.attempts;
     result_.band = writeSession_.radioBand();
     result_.handshakeReply = writeSession_.handshakeReply();
-    if (!result_.handshakeReply.isEmpty() && IsUsableBand(result_.band))
+    // A band that holds none of the channels lists none of them: the write was refused as a whole.
+    if (!result_.handshakeReply.isEmpty() && IsUsableBand(result_.band)
+        && (run.completed || run.failure != CloneSession::Failure::UnusableBand))
         result_.outOfBand = writeSession_.outOfBandChannels();
-    result_.framesSent = writeSession_.sentWriteFrames();
     result_.sentImage = writeSession_.workImage();
     result_.written = run.completed;
     result_.stopped = result_.stopped || run.stopped;
+    result_.writeFrameSent = writeSession_.writeFrameSent();
+    result_.stoppedAtPercent = writeSession_.progressPercent();
     if (!run.completed) {
         result_.failure = run.failure;
         result_.message = run.message;
@@ -107,7 +110,9 @@ void RadioWriteJob::onVerifyFinished()
         QStringList lines;
         for (const VerifyDifference &difference : result_.differences)
             lines << VerifyDifferenceText(difference, options_.languageIndex);
-        result_.message = LoadText(options_.languageIndex, TextId::VerifyFoundDifferences)
+        result_.message = LoadText(options_.languageIndex,
+                                   result_.differences.size() == 1 ? TextId::VerifyFoundOneDifference
+                                                                   : TextId::VerifyFoundDifferences)
                               .arg(result_.differences.size())
                               .arg(lines.join(QLatin1Char('\n')));
     }

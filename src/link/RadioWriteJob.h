@@ -23,15 +23,16 @@ struct RadioWriteOptions {
 };
 
 struct RadioWriteResult {
-    bool written = false;      // the write session completed
-    bool verified = false;     // the read-back matched every byte written
-    bool verifyFailed = false; // the read-back found differences, or could not be done
-    bool stopped = false;      // stop() ended it
+    bool written = false;        // the write session completed
+    bool verified = false;       // the read-back matched every byte written
+    bool verifyFailed = false;   // the read-back found differences, or could not be done
+    bool stopped = false;        // stop() ended it
+    bool writeFrameSent = false; // a write frame went out: the radio may hold part of the data
+    int stoppedAtPercent = 0;    // how far the write had come when stop() ended it
     CloneSession::Failure failure = CloneSession::Failure::NoAnswer;
     QString message; // what failed, when something did
     QList<VerifyDifference> differences;
     QList<OutOfBandChannel> outOfBand; // the channels the band filter changed
-    bool framesSent = false;           // a write frame went out: the radio may hold some of sentImage
     MemoryImage sentImage;             // the image the write sends, after the band filter
     RadioBand band;
     QByteArray handshakeReply;

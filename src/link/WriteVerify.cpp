@@ -2,6 +2,7 @@
 
 #include "link/CloneFrames.h"
 #include "model/ProgramState.h"
+#include "options/OptionKeys.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
@@ -73,6 +74,11 @@ QString VerifyByteName(const VerifyDifference &difference, int languageIndex)
                     .arg(languageIndex == 0 ? QStringLiteral("channel")
                                             : LoadText(languageIndex, TextId::OutOfBandChannelHeader))
                     .arg(difference.channel);
+    // A byte of the settings row is named by the settings it holds, as
+    // "zqp3-cli options" names them.
+    else if (const QStringList keys = OptionKeysAtOffset(difference.address - MemoryImage::BaseAddress);
+             !keys.isEmpty())
+        name += QStringLiteral(" (%1)").arg(keys.join(QStringLiteral(", ")));
     return name;
 }
 

@@ -27,7 +27,8 @@ int ChannelAtOffset(int offset);
 
 QList<VerifyDifference> CompareReadBack(const MemoryImage &written, const MemoryImage &readBack);
 
-// "0xA03A (channel 5)" or "0xAE95", as the command line and the window name a byte.
+// "0xA03A (channel 5)", "0xAE95 (squelch)" or "0xAE9C", as the command line and
+// the window name a byte.
 QString VerifyByteName(const VerifyDifference &difference, int languageIndex);
 // One line: the byte's name, what was written and what came back.
 QString VerifyDifferenceText(const VerifyDifference &difference, int languageIndex);

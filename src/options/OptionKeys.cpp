@@ -27,6 +27,20 @@ QString OptionKey(int setting)
                                            : QString();
 }
 
+QStringList OptionKeysAtOffset(int offset)
+{
+    const int settingsRow = MemoryImage::SettingsRow * MemoryImage::Cols;
+    if (offset < settingsRow || offset >= settingsRow + MemoryImage::Cols)
+        return {};
+    const int col = offset - settingsRow == OptionsSquelchCopyCol ? OptionFieldOf(SquelchLevel).col
+                                                                  : offset - settingsRow;
+    QStringList keys;
+    for (int setting = 0; setting < Count; ++setting)
+        if (OptionFieldOf(setting).col == col)
+            keys << OptionKey(setting);
+    return keys;
+}
+
 QStringList OptionValueNames(int setting)
 {
     const QString on = QStringLiteral("on");

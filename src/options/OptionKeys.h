@@ -14,6 +14,11 @@
 
 QString OptionKey(int setting);
 
+// The keys of the settings kept in the byte at the image offset, in setting
+// order ("squelch" for 0xAE95 and its copy at 0xAE96; "tot", "apo" for
+// 0xAE98); empty for a byte that holds none.
+QStringList OptionKeysAtOffset(int offset);
+
 // The value names of the setting, index 0 first.
 QStringList OptionValueNames(int setting);
 

@@ -240,6 +240,16 @@ inline constexpr int Data = 1407;
 inline constexpr int Run = 1408;
 inline constexpr int CloseWindow = 1348;
 
+// Ours (1425 ... 1449): what a write that stops, or must not start, leaves.
+inline constexpr int BandHoldsNoChannel = 1425;
+inline constexpr int BandHoldsTheOnlyChannel = 1426;
+inline constexpr int RetryStartsOver = 1427;
+inline constexpr int WriteStoppedPartWay = 1428;
+inline constexpr int WriteStoppedBeforeWriting = 1429;
+inline constexpr int VerifyFoundOneDifference = 1430;
+inline constexpr int FleetResultDifferOne = 1431;
+inline constexpr int OutOfBandRefusedOne = 1432;
+
 // Ours (1780 ... 1819): the safety net - the Edit menu, undo steps, backups,
 // recovery and recent files.
 inline constexpr int MenuEdit = 1011; // shipped "&Edit"

@@ -186,6 +186,24 @@ constexpr StringRow kRows[] = {
     {1406, u"Deviation"},
     {1407, u"Data"},
     {1408, u"&Run"},
+    // Ours (1425 ... 1449): what a write that stops, or must not start, leaves.
+    {1425,
+     u"The radio reported the band %1\u2013%2 MHz, and none of the %3 programmed channels of the data file "
+     u"lies in it: its answer to the handshake looks garbled, or it comes from a radio for another band. "
+     u"Nothing was written."},
+    {1426,
+     u"The radio reported the band %1\u2013%2 MHz, and the one programmed channel of the data file does not "
+     u"lie in it: its answer to the handshake looks garbled, or it comes from a radio for another band. "
+     u"Nothing was written."},
+    {1427, u"Retry starts over with the handshake."},
+    {1428,
+     u"The write was stopped at %1%. The radio may now hold part of the new data: write it again before "
+     u"using the radio."},
+    {1429, u"The write was stopped before anything was written; the radio holds what it held."},
+    {1430,
+     u"The radio was written, but reading it back found %1 byte that differs from what was written:\n%2"},
+    {1431, u"Written, but reading it back found %1 byte that differs from what was written."},
+    {1432, u"%1 channel lies outside the radio's band %2\u2013%3 MHz; nothing was written."},
 
     // Ours: files that could not be written (1410 ... 1424).
     {1410, u"%1 was not saved: %2"},
@@ -478,8 +496,7 @@ constexpr StringRow kRows[] = {
     {1900,
      u"The radio reported the band %1\u2013%2 MHz, which no radio of this kind has: its answer to the "
      u"handshake "
-     u"looks garbled, or it came from another device. Nothing was written. Retry starts over with the "
-     u"handshake."},
+     u"looks garbled, or it came from another device. Nothing was written."},
     {1901, u"The radio holds %1\u2013%2 MHz. These channels lie outside that band:"},
     {1902, u"Channel"},
     {1903, u"Frequency"},
@@ -488,7 +505,7 @@ constexpr StringRow kRows[] = {
     {1906, u"transmits on its receive frequency"},
     {1907, u"Write the &rest"},
     {1908, u"Channels outside the band"},
-    {1909, u"%1 channels were left out and %2 made simplex (outside the radio's band %3\u2013%4 MHz)."},
+    {1909, u"Channels left out: %1; made simplex: %2 (outside the radio's band %3\u2013%4 MHz)."},
     {1910, u"&Verify after writing"},
     {1911, u"Verifying"},
     {1912, u"The radio was written and verified: every byte read back is the byte written."},
@@ -529,7 +546,7 @@ constexpr StringRow kRows[] = {
     {1957, u"Stopped"},
     {1958, u"Written."},
     {1959, u"Written and verified: every byte read back is the byte written."},
-    {1960, u"Stopped; the radio may hold only part of the data."},
+    {1960, u"Stopped at %1%; the radio may now hold part of the new data: write it again before using it."},
     {1961, u"Written, but reading it back found %1 bytes that differ from what was written."},
     {1962, u"Channels outside the radio's band: %1"},
     {1963, u"The programming log could not be written: %1"},
@@ -729,6 +746,19 @@ constexpr StringRow kRows[] = {
     {2406, u"频偏"},
     {2407, u"数据"},
     {2408, u"运行(&R)"},
+    // Ours (see 1425 ...), Chinese rows.
+    {2425,
+     u"电台报告的频段为 %1\u2013%2 MHz，数据文件中已编程的 %3 "
+     u"个信道没有一个在该频段内：它对握手的应答似乎是乱码，或来自其他频段的电台。未写入任何数据。"},
+    {2426,
+     u"电台报告的频段为 %1\u2013%2 MHz，数据文件中唯一已编程的信道不在该频段内：它对握手的应答似乎是乱码，"
+     u"或来自其他频段的电台。未写入任何数据。"},
+    {2427, u"“重试”将从握手重新开始。"},
+    {2428, u"写入在 %1% 处被停止。电台中现在可能只有部分新数据：使用电台之前请重新写入。"},
+    {2429, u"写入在写出任何数据之前已停止；电台保持原有数据。"},
+    {2430, u"电台已写入，但读回时发现 %1 个字节与写入的不同：\n%2"},
+    {2431, u"已写入，但读回时发现 %1 个字节与写入的不同。"},
+    {2432, u"%1 个信道在电台频段 %2\u2013%3 MHz 之外；未写入任何数据。"},
 
     // Ours: files that could not be written, Chinese rows.
     {2410, u"%1 未保存：%2"},
@@ -981,8 +1011,7 @@ constexpr StringRow kRows[] = {
     // Ours (see 1900 ...), Chinese rows.
     {2900,
      u"电台报告的频段为 %1\u2013%2 "
-     u"MHz，本型号电台没有这样的频段：它对握手的应答似乎是乱码，或来自其他设备。未写入任何数据。“重试”将从握"
-     u"手重新开始。"},
+     u"MHz，本型号电台没有这样的频段：它对握手的应答似乎是乱码，或来自其他设备。未写入任何数据。"},
     {2901, u"电台的频段为 %1\u2013%2 MHz。以下信道在该频段之外："},
     {2902, u"信道"},
     {2903, u"频率"},
@@ -1027,7 +1056,7 @@ constexpr StringRow kRows[] = {
     {2957, u"已停止"},
     {2958, u"已写入。"},
     {2959, u"已写入并校验：读回的每个字节都与写入的相同。"},
-    {2960, u"已停止；电台中可能只有部分数据。"},
+    {2960, u"在 %1% 处停止；电台中现在可能只有部分新数据：使用之前请重新写入。"},
     {2961, u"已写入，但读回时发现 %1 个字节与写入的不同。"},
     {2962, u"电台频段之外的信道：%1"},
     {2963, u"无法写入编程日志：%1"},

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
@@ -326,9 +327,25 @@ TEST_F(FleetWindow, StopEndsEverySessionAndEscapeClosesOnceTheRadiosHaveEnded)
         ASSERT_TRUE(QTest::qWaitFor(writing, 20000));
         ClickButton(dialog, "CmdStop");
         ASSERT_TRUE(WaitUntilEnded(dialog));
-        for (const QString &row : Rows(dialog))
-            EXPECT_TRUE(row.endsWith(" | Stopped | Stopped; the radio may hold only part of the data."))
-                << row.toStdString();
+        // Each row and each radio's log row say how far the write came.
+        const QRegularExpression stopped(
+            " \\| Stopped \\| Stopped at (\\d+)%; the radio may now hold part of "
+            "the new data: write it again before using it\\.$");
+        QStringList rowPercents;
+        for (const QString &row : Rows(dialog)) {
+            const QRegularExpressionMatch match = stopped.match(row);
+            EXPECT_TRUE(match.hasMatch()) << row.toStdString();
+            rowPercents << match.captured(1);
+        }
+        QStringList logPercents;
+        const QRegularExpression logged("^failed: stopped at (\\d+)%$");
+        for (const QString &line : LogLines().mid(1))
+            for (const QString &field : CsvLineFields(line))
+                if (const QRegularExpressionMatch match = logged.match(field); match.hasMatch())
+                    logPercents << match.captured(1);
+        rowPercents.sort();
+        logPercents.sort();
+        EXPECT_EQ(logPercents, rowPercents);
         // The end frame went out after the last write frame.
         for (const auto &radio : radios) {
             ASSERT_TRUE(radio->waitForLog("DONE"));

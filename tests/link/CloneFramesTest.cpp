@@ -229,6 +229,22 @@ TEST(CloneFrames, BandFilterComparesWholeMegahertz)
     }
 }
 
+// Both limits within 100.0-700.0 MHz, the low one below the high one.
+TEST(CloneFrames, UsableBandsLieWithin100And700Megahertz)
+{
+    const struct {
+        int low;
+        int high;
+        bool usable;
+    } cases[] = {
+        {1000, 7000, true},  {1360, 1740, true},  {4000, 4800, true},  {999, 1740, false},
+        {1360, 7001, false}, {600, 900, false},   {6000, 8000, false}, {4000, 8000, false},
+        {4800, 4000, false}, {4000, 4000, false}, {0, 0, false},       {7611, 9217, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsUsableBand({c.low, c.high}), c.usable) << c.low << "-" << c.high;
+}
+
 TEST(CloneFrames, WholeMegahertzReadsTheLeadingNumber)
 {
     EXPECT_EQ(WholeMegahertz("480.50000"), 480);

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTableWidget>
 #include <QTest>
@@ -279,7 +280,7 @@ TEST(frmClone, ChannelsOutsideTheBandAreListedAndWrittenOnlyWithConsent)
             ASSERT_EQ(answerer.seen.size(), 1);
             EXPECT_EQ(
                 answerer.seen[0].text,
-                "Writing completed!\n2 channels were left out and 2 made simplex (outside the radio's band "
+                "Writing completed!\nChannels left out: 2; made simplex: 2 (outside the radio's band "
                 "400.0\u2013480.0 MHz).\nThe radio was written and verified: every byte read back is the "
                 "byte written.");
             EXPECT_EQ(answerer.seen[0].percentText, "Verifying:  100%");
@@ -351,7 +352,7 @@ TEST(frmClone, VerifyNamesTheBytesTheRadioDidNotKeep)
     EXPECT_TRUE(text.startsWith("The radio was written, but reading it back found 2 bytes"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("\n0xA03A (channel 5): wrote 0x")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\n0xAE95: wrote 0x")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n0xAE95 (squelch): wrote 0x")) << text.toStdString();
 }
 
 TEST(frmClone, CancelDuringTheVerifyLeavesTheRadioAsWrittenAndSaysItWasNotVerified)
@@ -842,4 +843,152 @@ TEST(frmClone, ShowChangesListsWhatTheWriteWouldChangeAndLeavesTheRadioAlone)
     ASSERT_TRUE(radio.sim.waitForSessionsEnded(1));
     EXPECT_EQ(ImageFrom(radio.sim.memory()), radio.memoryBefore);
     EXPECT_FALSE(radio.sim.log().contains(" W ")) << radio.sim.log().toStdString();
+}
+
+// A band that holds none of the sample file's channels (761.1-921.7 MHz, a
+// garbled handshake seen in use) ends the write before its first write frame,
+// with the end frame sent; the question names the band and the cause, and
+// the channels are never offered for "Write the rest".
+TEST(frmClone, ABandThatHoldsNoneOfTheChannelsWritesNothing)
+{
+    TestSettings isolated;
+    const datafile::ReadResult sample = datafile::ReadDataFile(ZQP3_SAMPLE_DATA);
+    ASSERT_EQ(sample.status, datafile::ReadResult::Status::Ok);
+    const MemoryImage radioBefore = RandomImage(31);
+    RadioSim sim({"--band-low", "7611", "--band-high", "9217"});
+    sim.setMemory(radioBefore.toByteArray());
+    ASSERT_TRUE(sim.start()) << sim.log().toStdString();
+    ProgramState state;
+    state.RadioImage = sample.image;
+    state.CloneDirection = 1;
+    const QStringList logBefore = [] {
+        QFile log(ProgrammingLogPath(AppDataFolder()));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split('\n') : QStringList();
+    }();
+    frmClone dialog(state, state.CloneDirection, nullptr, sim.devicePath());
+    ModalAnswerer answerer([](const SeenBox &) { return Qt::Key_Escape; }); // Cancel
+    answerer.writeTheRest = true;
+    EXPECT_EQ(RunDialog(dialog), QDialog::Rejected);
+    EXPECT_EQ(answerer.outOfBandQuestions, 0);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_EQ(answerer.seen[0].title, "Error");
+    EXPECT_EQ(
+        answerer.seen[0].informative,
+        "The radio reported the band 761.1\u2013921.7 MHz, and none of the 10 programmed channels of the "
+        "data file lies in it: its answer to the handshake looks garbled, or it comes from a radio for "
+        "another band. Nothing was written. Retry starts over with the handshake.");
+    ASSERT_TRUE(sim.waitForSessionsEnded(1)) << "no end frame\n" << sim.log().toStdString();
+    EXPECT_EQ(ImageFrom(sim.memory()), radioBefore);
+    EXPECT_FALSE(sim.log().contains(": W ")) << sim.log().toStdString();
+}
+
+// Cancel, or Escape, during the write frames of a paced write: the end frame
+// goes out, the user is told the radio may hold part of the new data and must
+// be written again, and the programming log has the row. While the write
+// runs, nothing can start a second session on the port.
+TEST(frmClone, StoppingAWritePartWaySendsTheEndFrameSaysSoAndLogsTheRow)
+{
+    TestSettings isolated;
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        RadioToWrite radio(escape ? 32 : 33, {"--band-low", "4000", "--band-high", "4800", "--pace"});
+        ASSERT_TRUE(radio.started) << radio.sim.log().toStdString();
+        frmClone dialog(radio.state, radio.state.CloneDirection, nullptr, radio.sim.devicePath());
+        QStringList enabledWhileWriting;
+        QTimer stopAtAThird;
+        QObject::connect(&stopAtAThird, &QTimer::timeout, [&] {
+            if (dialog.session().progressValue() < 35) // about 30 % of 116 frames
+                return;
+            stopAtAThird.stop();
+            for (const char *name : {"CmdBegin", "CmdShowChanges", "ChkVerify"})
+                if (dialog.findChild<QWidget *>(name)->isEnabled())
+                    enabledWhileWriting << name;
+            if (escape)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(Control<QPushButton>(dialog, "CmdCancel"), Qt::LeftButton);
+        });
+        stopAtAThird.start(1);
+        ModalAnswerer answerer(Accept); // "Write the rest", then OK
+        EXPECT_EQ(RunDialog(dialog, 60000), QDialog::Rejected);
+        EXPECT_TRUE(enabledWhileWriting.isEmpty()) << enabledWhileWriting.join(' ').toStdString();
+
+        ASSERT_EQ(answerer.seen.size(), 1);
+        EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Warning);
+        const QRegularExpressionMatch said =
+            QRegularExpression("^The write was stopped at (\\d+)%\\. The radio may now hold part of the new "
+                               "data: write it again before using the radio\\.$")
+                .match(answerer.seen[0].text);
+        ASSERT_TRUE(said.hasMatch()) << answerer.seen[0].text.toStdString();
+        EXPECT_GE(said.captured(1).toInt(), 30);
+
+        // The end frame after the last write frame; the radio holds the rows
+        // of the frames it stored, byte for byte.
+        ASSERT_TRUE(radio.sim.waitForSessionsEnded(1)) << radio.sim.log().toStdString();
+        const QString log = radio.sim.log();
+        EXPECT_GT(log.indexOf("DONE"), log.lastIndexOf(": W ")) << log.toStdString();
+        const int stored = int(log.count(": W "));
+        ASSERT_GE(stored, 35);
+        ASSERT_LT(stored, 115);
+        MemoryImage expected = radio.memoryBefore;
+        for (int step = 1; step <= stored; ++step) {
+            const auto range = WriteStepRange(step);
+            for (int i = 0; i < range->length; ++i) {
+                const int offset = range->address - MemoryImage::BaseAddress + i;
+                expected[offset] = dialog.session().workImage()[offset];
+            }
+        }
+        ExpectRadioMemory(ImageFrom(radio.sim.memory()), expected);
+
+        QFile programmingLog(ProgrammingLogPath(AppDataFolder()));
+        ASSERT_TRUE(programmingLog.open(QIODevice::ReadOnly));
+        const QString last = QString::fromUtf8(programmingLog.readAll()).trimmed().section('\n', -1);
+        const QStringList fields = CsvLineFields(last);
+        EXPECT_TRUE(fields.contains(radio.sim.devicePath())) << last.toStdString();
+        EXPECT_TRUE(fields.contains("failed: stopped at " + said.captured(1) + "%")) << last.toStdString();
+    }
+}
+
+// Show Changes and the read that checks a write are sessions on the port
+// too: while either runs, Begin, Show Changes and the verify box wait.
+TEST(frmClone, NoSecondSessionStartsWhileShowChangesOrTheVerifyRuns)
+{
+    TestSettings isolated;
+    RadioToWrite radio(34, {"--band-low", "4000", "--band-high", "4800"});
+    ASSERT_TRUE(radio.started) << radio.sim.log().toStdString();
+    frmClone dialog(radio.state, radio.state.CloneDirection, nullptr, radio.sim.devicePath());
+    QStringList enabled;
+    const auto note = [&](const char *when) {
+        for (const char *name : {"CmdBegin", "CmdShowChanges", "ChkVerify"})
+            if (dialog.findChild<QWidget *>(name)->isEnabled())
+                enabled << QString("%1 during %2").arg(name, when);
+    };
+    int previewChecks = 0;
+    int verifyChecks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (dialog.previewSession() && dialog.previewSession()->progressValue() > 5 && previewChecks++ == 0)
+            note("Show Changes");
+        if (dialog.verifySession() && dialog.verifySession()->progressValue() > 5 && verifyChecks++ == 0)
+            note("the verify");
+        // The changes listed: close them and write.
+        if (auto *changes = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            changes && changes->objectName() == "ChangesDialog") {
+            QTest::keyClick(changes, Qt::Key_Escape);
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                QTest::mouseClick(Control<QPushButton>(dialog, "CmdBegin"), Qt::LeftButton);
+            });
+        }
+    });
+    watch.start(1);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QTest::mouseClick(Control<QPushButton>(dialog, "CmdShowChanges"), Qt::LeftButton);
+    });
+    ModalAnswerer answerer(Accept);
+    EXPECT_EQ(RunDialog(dialog, 30000, false), QDialog::Accepted);
+    EXPECT_EQ(previewChecks > 0 && verifyChecks > 0, true);
+    EXPECT_TRUE(enabled.isEmpty()) << enabled.join(", ").toStdString();
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_TRUE(answerer.seen[0].text.endsWith("every byte read back is the byte written."))
+        << answerer.seen[0].text.toStdString();
 }

@@ -136,7 +136,7 @@ TEST_F(DiffCli, TheRadioIsReadComparedOverWhatAReadBringsAndLeftAsItWas)
     EXPECT_EQ(
         run.out,
         Lines({"channel 40: Alias: PMR1 -> (empty)", "option beep: on -> off", "byte 0xAEC4: 00 -> 5A"}));
-    EXPECT_TRUE(run.err.endsWith("read: 100%\n")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains('%')) << run.err.toStdString(); // not a terminal: no progress lines
 
     ASSERT_TRUE(radio.waitForSessionsEnded(1)) << radio.log().toStdString();
     EXPECT_EQ(radio.memory(), radioMemory.toByteArray());

@@ -150,14 +150,16 @@ TEST_F(OptionsCli, UsageAndFileErrors)
     struct Case {
         QStringList args;
         int exitCode;
-        const char *errStart;
+        QString errStart;
     };
+    // The message names the file that is not a data file.
+    const QString notData = path("text.dat") + ": Incorrect File Type.";
     const Case cases[] = {
         {{"options"}, 1, "zqp3-cli options: expected IN.dat"},
         {{"options", input, "extra"}, 1, "zqp3-cli options: expected IN.dat"},
         {{"set-options", input}, 1, "zqp3-cli set-options: expected IN.dat and OUT.dat"},
-        {{"options", path("text.dat")}, 2, "Incorrect File Type."},
-        {{"set-options", path("text.dat"), path("out.dat"), "beep=on"}, 2, "Incorrect File Type."},
+        {{"options", path("text.dat")}, 2, notData},
+        {{"set-options", path("text.dat"), path("out.dat"), "beep=on"}, 2, notData},
         {{"options", path("missing.dat")}, 3, ""},
         {{"set-options", path("missing.dat"), path("out.dat")}, 3, ""},
         {{"set-options", input, path("no/such/folder/out.dat")}, 3, ""},
@@ -166,7 +168,7 @@ TEST_F(OptionsCli, UsageAndFileErrors)
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.errStart))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.errStart)) << run.err.toStdString();
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_TRUE(run.out.isEmpty());
     }

@@ -91,7 +91,7 @@ std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCo
     case datafile::ReadResult::Status::Empty:
     case datafile::ReadResult::Status::WrongType: break;
     }
-    CliErr() << LoadText(0, TextId::IncorrectFileType) << Qt::endl;
+    CliErr() << path << ": " << LoadText(0, TextId::IncorrectFileType) << Qt::endl;
     *exitCode = ExitNotDataFile;
     return std::nullopt;
 }

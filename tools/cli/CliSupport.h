@@ -12,9 +12,10 @@
 // Exit status of every zqp3-cli command.
 enum CliExit : int {
     ExitOk = 0,
-    ExitUsage = 1,       // bad arguments
-    ExitNotDataFile = 2, // the input is not a valid data file (or image)
-    ExitIoError = 3,     // the system refused a read or write
+    ExitUsage = 1,         // bad arguments
+    ExitNotDataFile = 2,   // the input is not a valid data file (or image)
+    ExitIoError = 3,       // the system refused a read or write
+    ExitInterrupted = 130, // a write stopped by SIGINT (128 + 2, as shells report it)
 };
 
 // Standard output: every write to it is checked. Whatever a command prints

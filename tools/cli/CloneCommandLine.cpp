@@ -1,5 +1,7 @@
 #include "CloneCommandLine.h"
 
+#include "ProgressLines.h"
+
 #include "link/CloneRunner.h"
 #include "link/HandshakeSetting.h"
 #include "link/SerialPortNames.h"
@@ -98,6 +100,8 @@ QString CloneCommandUsage(int direction)
             "Before any radio is asked, the read makes sure it can create files where\n"
             "they go. A device may be given once (a link and the device it leads to count\n"
             "as one).\n"
+            "On a terminal the progress is one line per radio on stderr, drawn again in\n"
+            "place; when stderr is not a terminal no progress is printed, only notes.\n"
             "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
             "Exit status: 0 done, 1 usage error, 3 link failure or file error.\n");
     return QStringLiteral("usage: zqp3-cli write --port DEVICE [--port DEVICE...] [--retries N] [--verify]\n"
@@ -105,7 +109,9 @@ QString CloneCommandUsage(int direction)
                           "Writes the data file IN.dat to the radio on the serial device DEVICE; with\n"
                           "several --port, to every radio at once, each on its own (a radio that fails\n"
                           "neither stops nor slows the others; progress lines then begin with the\n"
-                          "device). At the end one line per device on stdout: \"DEVICE: written\",\n"
+                          "device). On a terminal the progress is one line per radio on stderr, drawn\n"
+                          "again in place; when stderr is not a terminal no progress is printed, only\n"
+                          "notes. At the end one line per device on stdout: \"DEVICE: written\",\n"
                           "\"DEVICE: written, verified\" or \"DEVICE: failed: REASON\" (REASON in\n"
                           "English, as the programming log has it). Every radio written is recorded\n"
                           "in programming-log.csv in the program's data folder; when its row cannot be\n"
@@ -113,9 +119,14 @@ QString CloneCommandUsage(int direction)
                           "the radio's line ends \", not logged\" (the exit status stays). A device may\n"
                           "be given once (a link and the device it leads to count as one).\n"
                           "Nothing is written to a radio whose answer to the handshake names a band no\n"
-                          "radio of this kind has (garbled, or another device). Programmed channels\n"
+                          "radio of this kind has (both limits within 100.0-700.0 MHz), nor to one whose\n"
+                          "band holds none of the programmed channels of IN.dat (a garbled answer, or a\n"
+                          "radio for another band), even with --drop-out-of-band. Programmed channels\n"
                           "outside the band the radio reports are refused: one line per channel,\n"
-                          "\"channel N: ...\", and nothing is written.\n"
+                          "\"channel N: ... not written ...\", and nothing is written.\n"
+                          "Ctrl+C (SIGINT) or SIGTERM stops every write at its next frame: the radio gets\n"
+                          "the end frame, a line says how far the write came and that the radio must be\n"
+                          "written again before use, and the log row says \"failed: stopped at N%\".\n"
                           "  --drop-out-of-band  write the rest instead: a channel whose receive frequency\n"
                           "                      lies outside is sent empty, one whose transmit frequency\n"
                           "                      lies outside transmits on its receive frequency; the same\n"
@@ -125,8 +136,9 @@ QString CloneCommandUsage(int direction)
                           "  --retries N         start over at the handshake up to N times after a failure\n"
                           "                      (default 0)\n"
                           "Exit status: 0 done, 1 usage error, 2 IN.dat is not a data file,\n"
-                          "3 link failure, refused channels, a difference found by --verify, or file error\n"
-                          "(for any one of several radios).\n");
+                          "3 link failure, refused channels, a difference found by --verify, a write\n"
+                          "stopped by SIGTERM, or file error (for any one of several radios),\n"
+                          "130 a write stopped by SIGINT.\n");
 }
 
 bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err)
@@ -139,10 +151,16 @@ bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line,
     // Messages name the path really opened: "ttyUSB0" is /dev/ttyUSB0.
     session.setDevicePath(SerialDeviceLocation(line.devices.value(0)));
 
+    ProgressLines progress(err, 1, StandardErrorIsTerminal());
     CloneRunCallbacks callbacks;
-    callbacks.progress = [&](int percent) { err << verb << ": " << percent << "%" << Qt::endl; };
-    callbacks.notice = [&](const QString &text) { err << "zqp3-cli " << verb << ": " << text << Qt::endl; };
+    callbacks.progress = [&](int percent) {
+        progress.setLine(0, verb + QStringLiteral(": %1%").arg(percent));
+    };
+    callbacks.notice = [&](const QString &text) {
+        progress.note(QStringLiteral("zqp3-cli ") + verb + ": " + text);
+    };
     const CloneRunResult result = RunCloneSession(session, line.retries, callbacks);
+    progress.finish();
     if (result.completed)
         return true;
     ReportCloneFailure(verb, session, result.failure, result.message, result.attempts, err);
@@ -162,16 +180,24 @@ void ReportCloneFailure(const QString &verb, CloneSession &session, CloneSession
         err << "zqp3-cli " << verb << ": " << reason << Qt::endl;
 }
 
-QString OutOfBandLine(const OutOfBandChannel &channel, RadioBand band)
+QString OutOfBandLine(const OutOfBandChannel &channel, RadioBand band, bool written)
 {
-    const QString outside = QStringLiteral("(outside the radio's band %1-%2 MHz)")
-                                .arg(band.low / 10.0, 0, 'f', 1)
-                                .arg(band.high / 10.0, 0, 'f', 1);
-    if (channel.effect == OutOfBandChannel::Effect::LeftOut)
-        return QStringLiteral("channel %1: %2 MHz: left out %3")
-            .arg(channel.channel)
-            .arg(channel.receiveText, outside);
-    return QStringLiteral("channel %1: %2 MHz, transmit %3 MHz: transmits on its receive frequency %4")
-        .arg(channel.channel)
-        .arg(channel.receiveText, channel.transmitText, outside);
+    const QString radioBand = QStringLiteral("the radio's band %1\u2013%2 MHz")
+                                  .arg(band.low / 10.0, 0, 'f', 1)
+                                  .arg(band.high / 10.0, 0, 'f', 1);
+    const bool leftOut = channel.effect == OutOfBandChannel::Effect::LeftOut;
+    const QString frequencies = leftOut
+        ? QStringLiteral("channel %1: %2 MHz").arg(channel.channel).arg(channel.receiveText)
+        : QStringLiteral("channel %1: %2 MHz, transmit %3 MHz")
+              .arg(channel.channel)
+              .arg(channel.receiveText, channel.transmitText);
+    if (!written)
+        return frequencies
+            + (leftOut ? QStringLiteral(": not written (outside %1)")
+                       : QStringLiteral(": not written (transmit frequency outside %1)"))
+                  .arg(radioBand);
+    return frequencies
+        + (leftOut ? QStringLiteral(": left out (outside %1)")
+                   : QStringLiteral(": transmits on its receive frequency (outside %1)"))
+              .arg(radioBand);
 }

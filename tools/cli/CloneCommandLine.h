@@ -32,13 +32,17 @@ bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandL
 
 QString CloneCommandUsage(int direction);
 
-// Runs the session: progress as "read: 42%" lines, retries and failures on
-// err. Returns true when the session completed.
+// Runs the session: on a terminal its progress as one "read: 42%" line drawn
+// in place, retries and failures on err. Returns true when the session
+// completed.
 bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err);
 
 // The lines of a failure: what failed, then its likely cause and what to do.
 void ReportCloneFailure(const QString &verb, CloneSession &session, CloneSession::Failure failure,
                         const QString &message, int attempts, QTextStream &err);
 
-// "channel 19: 136.90000 MHz: left out (outside the radio's band 400.0-480.0 MHz)"
-QString OutOfBandLine(const OutOfBandChannel &channel, RadioBand band);
+// A channel the band filter changes, as the write did it (written) or as the
+// refusal names it (nothing written):
+// "channel 19: 136.90000 MHz: left out (outside the radio's band 400.0–480.0 MHz)"
+// "channel 19: 136.90000 MHz: not written (outside the radio's band 400.0–480.0 MHz)"
+QString OutOfBandLine(const OutOfBandChannel &channel, RadioBand band, bool written);

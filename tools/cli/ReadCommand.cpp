@@ -5,6 +5,7 @@
 #include "files/DataFile.h"
 #include "files/NewFile.h"
 #include "CloneCommandLine.h"
+#include "ProgressLines.h"
 #include "link/CloneRunner.h"
 #include "link/HandshakeSetting.h"
 #include "link/SerialPortNames.h"
@@ -57,6 +58,7 @@ int ReadSeveral(const CloneCommandLine &line)
     std::vector<std::unique_ptr<RadioRead>> radios;
     int running = 0;
     QEventLoop loop;
+    ProgressLines progress(err, int(line.devices.size()), StandardErrorIsTerminal());
     for (const QString &given : line.devices) {
         auto radio = std::make_unique<RadioRead>();
         radio->device = SerialDeviceLocation(given);
@@ -68,11 +70,12 @@ int ReadSeveral(const CloneCommandLine &line)
         radio->session->setDevicePath(radio->device);
         radio->run = std::make_unique<CloneRun>(*radio->session, line.retries);
         const QString device = radio->device;
-        QObject::connect(radio->run.get(), &CloneRun::progress, [&err, device](int percent) {
-            err << device << ": read: " << percent << "%" << Qt::endl;
+        const int index = int(radios.size());
+        QObject::connect(radio->run.get(), &CloneRun::progress, [&progress, device, index](int percent) {
+            progress.setLine(index, device + QStringLiteral(": read: %1%").arg(percent));
         });
-        QObject::connect(radio->run.get(), &CloneRun::notice, [&err, device](const QString &text) {
-            err << device << ": zqp3-cli read: " << text << Qt::endl;
+        QObject::connect(radio->run.get(), &CloneRun::notice, [&progress, device](const QString &text) {
+            progress.note(device + QStringLiteral(": zqp3-cli read: ") + text);
         });
         QObject::connect(radio->run.get(), &CloneRun::finished, &loop, [&] {
             if (--running == 0)
@@ -85,6 +88,7 @@ int ReadSeveral(const CloneCommandLine &line)
         radio->run->start();
     }
     loop.exec();
+    progress.finish();
 
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
     bool allRead = true;

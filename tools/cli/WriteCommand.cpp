@@ -2,6 +2,8 @@
 #include "CliSupport.h"
 
 #include "CloneCommandLine.h"
+#include "ProgressLines.h"
+#include "StopSignals.h"
 #include "fleet/FleetWrite.h"
 #include "fleet/ProgrammingLog.h"
 #include "history/DataFolder.h"
@@ -9,6 +11,8 @@
 #include "link/SerialPortNames.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
+#include "texts/StringIds.h"
+#include "texts/StringTable.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -22,22 +26,36 @@ QStringList RadioReport(const FleetRadio &radio, bool verify)
     const RadioWriteResult &result = radio.result;
     QStringList lines;
     for (const OutOfBandChannel &channel : result.outOfBand)
-        lines << OutOfBandLine(channel, result.band);
+        lines << OutOfBandLine(channel, result.band, result.written);
+    if (radio.state == FleetRadio::State::Stopped && !result.written) {
+        lines << QStringLiteral("zqp3-cli write: ")
+                + (result.writeFrameSent
+                       ? LoadText(0, TextId::WriteStoppedPartWay).arg(result.stoppedAtPercent)
+                       : LoadText(0, TextId::WriteStoppedBeforeWriting));
+        return lines;
+    }
     if (!result.written)
         return lines;
     if (!result.outOfBand.isEmpty())
-        lines << QStringLiteral(
-                     "zqp3-cli write: %1 channels outside the radio's band were written as the lines "
-                     "above say")
-                     .arg(result.outOfBand.size());
+        lines << (result.outOfBand.size() == 1
+                      ? QStringLiteral(
+                          "zqp3-cli write: 1 channel outside the radio's band was written as the "
+                          "line above says")
+                      : QStringLiteral("zqp3-cli write: %1 channels outside the radio's band were written as "
+                                       "the lines above say")
+                            .arg(result.outOfBand.size()));
     if (!verify)
         return lines;
     if (!result.differences.isEmpty()) {
         for (const VerifyDifference &difference : result.differences)
             lines << VerifyDifferenceText(difference, 0);
-        lines << QStringLiteral(
-                     "zqp3-cli write: verify failed: %1 bytes read back differ from what was written")
-                     .arg(result.differences.size());
+        lines << (result.differences.size() == 1
+                      ? QStringLiteral(
+                          "zqp3-cli write: verify failed: 1 byte read back differs from what was "
+                          "written")
+                      : QStringLiteral("zqp3-cli write: verify failed: %1 bytes read back differ from what "
+                                       "was written")
+                            .arg(result.differences.size()));
     } else if (result.verified) {
         lines << QStringLiteral("zqp3-cli write: verified: every byte read back is the byte written");
     }
@@ -92,44 +110,53 @@ int WriteCommand(const QStringList &args)
     const auto prefix = [&](int index) {
         return several ? devices[index] + QStringLiteral(": ") : QString();
     };
-    QList<int> lastPercent(devices.size(), -1);
+    ProgressLines progress(err, int(devices.size()), StandardErrorIsTerminal());
     QObject::connect(&fleet, &FleetWrite::radioChanged, [&](int index) {
         const FleetRadio &radio = fleet.radios()[index];
-        if (radio.state != FleetRadio::State::Writing && radio.state != FleetRadio::State::Verifying)
-            return;
-        const int key = radio.percent + (radio.state == FleetRadio::State::Verifying ? 1000 : 0);
-        if (key == lastPercent[index])
-            return;
-        lastPercent[index] = key;
-        err << prefix(index) << (radio.state == FleetRadio::State::Writing ? "write: " : "verify: ")
-            << radio.percent << "%" << Qt::endl;
+        if (radio.state == FleetRadio::State::Writing || radio.state == FleetRadio::State::Verifying)
+            progress.setLine(index,
+                             prefix(index)
+                                 + (radio.state == FleetRadio::State::Writing ? QStringLiteral("write: ")
+                                                                              : QStringLiteral("verify: "))
+                                 + QString::number(radio.percent) + QLatin1Char('%'));
     });
     QObject::connect(&fleet, &FleetWrite::radioNotice, [&](int index, const QString &text) {
-        err << prefix(index) << "zqp3-cli write: " << text << Qt::endl;
+        progress.note(prefix(index) + QStringLiteral("zqp3-cli write: ") + text);
     });
     QObject::connect(&fleet, &FleetWrite::radioChanged, [&](int index) {
         const FleetRadio &radio = fleet.radios()[index];
         if (radio.state == FleetRadio::State::Written || radio.state == FleetRadio::State::Failed
             || radio.state == FleetRadio::State::Stopped) {
             for (const QString &text : RadioReport(radio, line.verify))
-                err << prefix(index) << text << Qt::endl;
-            if (radio.state != FleetRadio::State::Written) {
+                progress.note(prefix(index) + text);
+            if (radio.state == FleetRadio::State::Failed) {
                 QString failureLines;
                 QTextStream failure(&failureLines);
                 ReportCloneFailure(QStringLiteral("write"), fleet.sessionOf(index), radio.result.failure,
                                    radio.result.message, radio.result.attempts, failure);
                 if (!radio.result.written || radio.result.differences.isEmpty())
                     for (const QString &text : failureLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                        err << prefix(index) << text << Qt::endl;
+                        progress.note(prefix(index) + text);
             }
             if (!radio.logError.isEmpty())
-                err << prefix(index) << "warning: programming log not written: " << radio.logError
-                    << Qt::endl;
+                progress.note(prefix(index) + QStringLiteral("warning: programming log not written: ")
+                              + radio.logError);
         }
     });
+    // Ctrl+C or a kill: every radio gets its end frame and its log row first.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [&](int signalNumber) {
+        progress.note(
+            QStringLiteral("zqp3-cli write: %1: stopping; every radio gets the end frame")
+                .arg(signalNumber == SIGINT ? QStringLiteral("interrupted") : QStringLiteral("terminated")));
+        fleet.stop();
+    });
     RunFleetWrite(fleet, devices);
+    progress.finish();
     for (const FleetRadio &radio : fleet.radios())
         CliOut() << FleetSummaryLine(radio) << '\n';
     CliOut() << Qt::flush;
+    if (stopSignals.received() == SIGINT && !fleet.allSucceeded())
+        return ExitInterrupted;
     return fleet.allSucceeded() ? ExitOk : ExitIoError;
 }

@@ -55,8 +55,8 @@ QString toolUsage()
     text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file\n"
                            "(or channel list), 3 any other error (file access, serial port, radio link);\n"
                            "doctor: 0 the radio answered, 1 it did not; diff: 0 the same, 1 they differ,\n"
-                           "2 and 3 as above, 4 usage error. Any command whose standard output cannot be\n"
-                           "written exits 3 (\"stdout: REASON\" on stderr).\n");
+                           "2 and 3 as above, 4 usage error; write: 130 stopped by SIGINT. Any command\n"
+                           "whose standard output cannot be written exits 3 (\"stdout: REASON\" on stderr).\n");
     return text;
 }
 
