@@ -330,8 +330,8 @@ int main(int argc, char *argv[])
                 takePicture();
             }
         };
-        const bool modalPicture =
-            std::any_of(tools.begin(), tools.end(), [&](const QString &tool) { return modalTools.contains(tool); });
+        const bool modalPicture = std::any_of(tools.begin(), tools.end(),
+                                              [&](const QString &tool) { return modalTools.contains(tool); });
         WhenFirstPainted(
             [&window, modalPicture]() -> QWidget * {
                 return modalPicture ? QApplication::activeModalWidget() : &window;
