@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # scripts/install-test.sh [--when-enabled] [DEB]
 #
-# Installs the Debian package DEB (default: the one scripts/package.sh builds)
-# into a fresh Debian 12 and checks that
+# Checks the Debian package DEB (default: the one scripts/package.sh builds)
+# with its ecosystem's validators and fails on any finding:
+#   - lintian --pedantic: no error and no warning (its other tags are shown);
+#   - appstreamcli validate --pedantic on the installed metainfo, and
+#     desktop-file-validate on the installed menu entry: nothing to report;
+#   - no RPATH or RUNPATH in the installed programs;
+# then installs it into a fresh Debian 12 and checks that
 #   - apt-get install ./zqp3_*.deb pulls its dependencies from the archive;
 #   - the menu entry's command, with --screenshot FILE.png, draws the main
 #     window into a PNG (under xvfb-run, a real X server);
@@ -67,6 +72,52 @@ chroot_dir="$root/build-package/chroot-run" # a fresh copy of it for each run
 work="$root/build-package/install-test"
 mirror="${ZQP3_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 mkdir -p "$work"
+
+step "validators: lintian --pedantic, appstreamcli validate --pedantic, desktop-file-validate, RUNPATH"
+tools=()
+command -v lintian >/dev/null || tools+=(lintian)
+command -v appstreamcli >/dev/null || tools+=(appstream)
+command -v desktop-file-validate >/dev/null || tools+=(desktop-file-utils)
+command -v readelf >/dev/null || tools+=(binutils)
+if [ ${#tools[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tools[@]}" >/dev/null
+fi
+findings=0
+unpacked="$work/unpacked"
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+lintian --pedantic --display-info --no-cfg "$deb" >"$work/lintian.txt" 2>&1 || true
+sed 's/^/  lintian: /' "$work/lintian.txt"
+if grep -qE '^[EW]: ' "$work/lintian.txt"; then
+  echo "  lintian reports $(grep -cE '^[EW]: ' "$work/lintian.txt") errors or warnings"
+  findings=$((findings + 1))
+fi
+for metainfo in "$unpacked"/usr/share/metainfo/*.xml; do
+  appstreamcli validate --pedantic --no-net --no-color "$metainfo" >"$work/appstream.txt" 2>&1 \
+    || findings=$((findings + 1))
+  sed 's/^/  appstreamcli: /' "$work/appstream.txt"
+  grep -qE '^[EWIP]: ' "$work/appstream.txt" && findings=$((findings + 1))
+  component=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo" | head -n 1)
+  [ "$(basename "$metainfo")" = "$component.metainfo.xml" ] \
+    || { echo "  $(basename "$metainfo") is not named after its component $component"; findings=$((findings + 1)); }
+  [ -f "$unpacked/usr/share/applications/$component.desktop" ] \
+    || { echo "  no menu entry $component.desktop for the component $component"; findings=$((findings + 1)); }
+done
+for desktop in "$unpacked"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$desktop" >"$work/desktop.txt" 2>&1 || findings=$((findings + 1))
+  [ -s "$work/desktop.txt" ] && findings=$((findings + 1))
+  sed 's/^/  desktop-file-validate: /' "$work/desktop.txt"
+  echo "  desktop-file-validate $(basename "$desktop"): $([ -s "$work/desktop.txt" ] && echo findings || echo clean)"
+done
+for program in "$unpacked"/usr/bin/*; do
+  if readelf -d "$program" | grep -qE '\((RPATH|RUNPATH)\)'; then
+    echo "  $(basename "$program") carries $(readelf -d "$program" | grep -E '\((RPATH|RUNPATH)\)')"
+    findings=$((findings + 1))
+  fi
+done
+[ "$findings" -eq 0 ] || fail "the validators have $findings findings"
+echo "validators clean: lintian (no error or warning), appstreamcli, desktop-file-validate, no RUNPATH"
 
 mounted=()
 unmount_all() {
@@ -164,8 +215,8 @@ in_chroot dpkg -L zqp3 >"$work/package-files.txt"
 
 # The menu entry's command without its field codes (%f: no file given).
 step "the menu entry's command with --screenshot, under xvfb-run"
-exec_line=$(sed -n 's/^Exec=//p' "$chroot_dir/usr/share/applications/zqp3.desktop" | head -n 1)
-[ -n "$exec_line" ] || fail "zqp3.desktop has no Exec line"
+exec_line=$(sed -n 's/^Exec=//p' "$chroot_dir"/usr/share/applications/*.desktop | head -n 1)
+[ -n "$exec_line" ] || fail "the menu entry has no Exec line"
 command_line=$(echo "$exec_line" | sed 's/ *%[fFuUick]//g')
 echo "Exec=$exec_line -> $command_line --screenshot /tmp/zqp3-menu.png"
 rm -rf "$chroot_dir/tmp/zqp3-home" "$chroot_dir/tmp/zqp3-menu.png"

@@ -7,6 +7,7 @@
 #include "guide/GuideLocation.h"
 #include "model/ProgramState.h"
 #include "shell/CommandBar.h"
+#include "shell/FirstPaint.h"
 #include "shell/MDIForm1.h"
 #include "shell/ProgramIcon.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <functional>
@@ -328,8 +330,8 @@ int main(int argc, char *argv[])
             window.close();
             QCoreApplication::exit(saved ? 0 : 1);
         };
-        // Let the first layout and paint happen, then take the picture; a
-        // fleet to be started writes its radios to the end first.
+        // Once the window to be pictured is laid out and painted, take the
+        // picture; a fleet to be started writes its radios to the end first.
         whenReady = [&whenReady, takePicture, startFleet] {
             auto *fleet = qobject_cast<frmFleet *>(QApplication::activeModalWidget());
             if (startFleet && (!fleet || fleet->fleet().radios().isEmpty())) {
@@ -341,7 +343,13 @@ int main(int argc, char *argv[])
                 takePicture();
             }
         };
-        QTimer::singleShot(50, &window, whenReady);
+        const bool modalPicture = std::any_of(tools.begin(), tools.end(),
+                                              [&](const QString &tool) { return modalTools.contains(tool); });
+        WhenFirstPainted(
+            [&window, modalPicture]() -> QWidget * {
+                return modalPicture ? QApplication::activeModalWidget() : &window;
+            },
+            [&whenReady] { whenReady(); });
     }
     // The modal window runs its own event loop, inside which the picture is taken.
     for (const QString &modalTool : modalTools) {

@@ -8,9 +8,15 @@
 
 namespace {
 
-constexpr int SendDelayMs = 1;
+// The next frame leaves as soon as the event loop comes round after an
+// accepted answer: a pause here is time the line stands idle.
+constexpr int SendDelayMs = 0;
 constexpr int AnswerTimeoutMs = 800;
-constexpr int EndFrameWaitMs = 100;
+// After the end frame nothing is awaited; the port stays open until the end
+// frame has left the line (4 bytes at 2400 baud 8N2, 18 ms) and a USB
+// adapter has passed it on, so closing it (which sets the port's settings
+// back) cannot cut it short.
+constexpr int EndFrameWaitMs = 30;
 constexpr int FailureDelayMs = 1;
 constexpr int RetryPauseMs = 30;
 constexpr int CancelDrainMs = 300;

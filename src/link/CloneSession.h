@@ -10,9 +10,9 @@
 #include <QTimer>
 
 // One read from or write to the radio over a serial port, frame by frame:
-// tmrSend (1 ms) sends the frame of Step and arms tmrOvertime (800 ms, 100 ms
-// after the end frame); the line hands over the whole answer, which is checked
-// before tmrSend is armed again. tmrOvertime firing ends the session:
+// tmrSend (at once, from the event loop) sends the frame of Step and arms
+// tmrOvertime (800 ms, 30 ms after the end frame); the line hands over the
+// whole answer, which is checked before tmrSend is armed again. tmrOvertime firing ends the session:
 // completed() after the end frame, otherwise failed(). Everything runs on the
 // caller's thread and nothing blocks it: the pauses around reopening the port
 // are timers too, so several sessions can run side by side.

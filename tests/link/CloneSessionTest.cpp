@@ -107,7 +107,7 @@ TEST(CloneSession, EveryFaultEndsInAFailureWithinTwoSeconds)
         ImageGridTexts texts(state);
         CloneSession session(c.direction, state.RadioImage, &texts);
         session.setDevicePath(sim.devicePath());
-        // The faulty frame leaves 1 ms after the data answer before it (the
+        // The faulty frame leaves right after the data answer before it (the
         // handshake's frame right after Begin): time the failure from there.
         QElapsedTimer clock;
         qint64 lastAnswerAt = -1;

@@ -225,10 +225,11 @@ TEST(frmClone, ReadCompletesAndRefreshesTheProgramState)
     EXPECT_EQ(answerer.seen[0].percentText, "Completion percentage:  100%");
     EXPECT_EQ(beginEnabledDuringSession, 0);
     EXPECT_TRUE(answerer.seen[0].beginEnabled);
-    // "DONE" leaves 1 ms after the last answer; the message follows 100 ms
-    // later, without waiting for an answer to it (the radio sends none, so a
-    // wait would end in the Retry/Cancel question instead).
-    EXPECT_GE(answerer.seen[0].sinceProgress, 100);
+    // "DONE" leaves right after the last answer; the message follows 30 ms
+    // later, once it has left the line, without waiting for an answer to it
+    // (the radio sends none, so a wait would end in the Retry/Cancel
+    // question instead).
+    EXPECT_GE(answerer.seen[0].sinceProgress, 30);
     EXPECT_LT(answerer.seen[0].sinceProgress, 2000);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(refreshesAtMessage, 1) << "the grid and title are refreshed before the message";

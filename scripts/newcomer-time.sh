@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# scripts/newcomer-time.sh [EXTRA_PACKAGE]...
+#
+# Times what a newcomer does on a new Debian 12 machine: from "git clone" to
+# the last test passing with the README's test command (scripts/test.sh),
+# the Debian packages included. The new machine is a minimal Debian 12 made
+# by "debootstrap --variant=minbase bookworm" in build-newcomer/chroot (once;
+# later runs reuse it, and each run works on a fresh copy of it); the clone
+# is taken from this checkout's committed HEAD. EXTRA_PACKAGEs are installed
+# in the timed part as well, before the clone (for packages a branch not yet
+# merged adds to scripts/install-deps.sh).
+#
+# Prints the minutes of each step (apt, clone, the project's packages, build
+# and tests), the total and the CPU time the whole took. The build runs on every
+# core of this machine and finds no compiler cache, as on a new machine.
+# Needs root and the Debian archive on the network (ZQP3_DEBIAN_MIRROR,
+# default http://deb.debian.org/debian); takes the time it measures plus a
+# few minutes for debootstrap the first time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+[ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=ZQP3_DEBIAN_MIRROR "$0" "$@"
+
+mirror="${ZQP3_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+base_dir="$root/build-newcomer/chroot"
+run_dir="$root/build-newcomer/chroot-run"
+mkdir -p "$root/build-newcomer"
+
+mounted=()
+unmount_all() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
+  done
+  mounted=()
+}
+trap unmount_all EXIT
+trap 'exit 130' INT TERM HUP
+
+mount_system() { # ROOT
+  local target
+  for target in proc sys dev dev/pts; do
+    mountpoint -q "$1/$target" && continue
+    mkdir -p "$1/$target"
+    case $target in
+      proc) mount -t proc proc "$1/$target" ;;
+      sys) mount -t sysfs sysfs "$1/$target" ;;
+      *) mount --bind "/$target" "$1/$target" ;;
+    esac
+    mounted+=("$1/$target")
+  done
+  cp -L /etc/resolv.conf "$1/etc/resolv.conf"
+}
+
+remove_tree() { # never through a mount a killed run left behind
+  if grep -qF " $1/" /proc/mounts; then
+    echo "newcomer-time: something is still mounted under $1; unmount it first" >&2
+    exit 1
+  fi
+  rm -rf --one-file-system "$1"
+}
+
+if [ ! -f "$base_dir.ready" ]; then
+  command -v debootstrap >/dev/null || {
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
+  }
+  remove_tree "$base_dir"
+  echo "debootstrap --variant=minbase bookworm (not timed)"
+  debootstrap --variant=minbase bookworm "$base_dir" "$mirror" >"$root/build-newcomer/debootstrap.log" 2>&1
+  printf '#!/bin/sh\nexit 101\n' >"$base_dir/usr/sbin/policy-rc.d" # no service starts in there
+  chmod 755 "$base_dir/usr/sbin/policy-rc.d"
+  touch "$base_dir.ready"
+fi
+
+remove_tree "$run_dir"
+cp -a "$base_dir" "$run_dir"
+mount_system "$run_dir"
+# The checkout's committed state, as a bare repository to clone from.
+git clone -q --bare "$root" "$run_dir/srv/zqp3.git"
+
+cat >"$run_dir/root/newcomer.sh" <<'EOF'
+set -euo pipefail
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+SECONDS=0
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends git ca-certificates "$@" >/dev/null
+apt_done=$SECONDS
+cd /root
+git clone -q /srv/zqp3.git zqp3
+cd zqp3
+clone_done=$SECONDS
+./scripts/install-deps.sh >/root/deps.log
+deps_done=$SECONDS
+./scripts/test.sh >/root/test.log 2>&1 || { tail -n 40 /root/test.log; exit 1; }
+done_at=$SECONDS
+tail -n 4 /root/test.log
+echo "git and extra packages $(minutes "$apt_done"), clone $(minutes $((clone_done - apt_done))),"\
+  "scripts/install-deps.sh $(minutes $((deps_done - clone_done))), scripts/test.sh $(minutes $((done_at - deps_done)))"
+echo "the whole $(minutes "$done_at") (min:s); CPU time of it (user, system):"
+times | tail -n 1
+EOF
+
+echo "== $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); extra packages: ${*:-none}"
+chroot "$run_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  DEBIAN_FRONTEND=noninteractive bash /root/newcomer.sh "$@"
+echo "== load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+unmount_all
+remove_tree "$run_dir"
