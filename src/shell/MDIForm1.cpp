@@ -635,6 +635,9 @@ void MDIForm1::showEvent(QShowEvent *event)
             if (channelForm_) {
                 channelForm_->FitToArea(mdiArea_->viewport()->height());
                 channelForm_->FitInsideWorkspace();
+                // The editor was made the active window before the main
+                // window showed: its grid's commands follow it now.
+                RefreshGridTools();
             }
         });
     }
