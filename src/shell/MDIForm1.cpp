@@ -62,7 +62,7 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("MDIForm1"));
     NameListsByTheirAccessibleNames(); // before any list is made
-    setWindowIcon(ProgramIcon()); // before any child window, which takes it from here
+    setWindowIcon(ProgramIcon());      // before any child window, which takes it from here
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
     // A child window larger than the workspace (the channel editor on an
@@ -431,7 +431,12 @@ void MDIForm1::OpenChildWindow(const char *key, bool byCommand)
     if (ChildWindow *open = row->window) {
         if (byCommand && row->toggles
             && bar_->IsChecked(QString::fromLatin1(row->band), QString::fromLatin1(row->tool))) {
-            open->Unload(); // its closing (or hiding) removes the mark
+            // The channel editor shows the document: its tool only hides it
+            // (its close box and Ctrl+W store the grid first); the others close.
+            if (open == channelForm_)
+                open->OuterWindow()->hide();
+            else
+                open->Unload();
             check(false);
             return;
         }
