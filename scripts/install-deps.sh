@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the application need,
 # only when some are missing. Uses sudo when not run as root. qt6-base-dev
 # brings Qt PrintSupport; poppler-utils' pdftotext reads printed PDFs back in
-# the tests. With --fuzz also clang-14 and its sanitizer and libFuzzer
+# the tests; at-spi2-core, python3-pyatspi and dbus carry the accessibility
+# walk over the desktop's accessibility bus. With --fuzz also clang-14 and its sanitizer and libFuzzer
 # runtimes, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei qt6-translations-l10n
   poppler-utils
+  at-spi2-core python3-pyatspi dbus
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)

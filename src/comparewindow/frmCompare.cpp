@@ -11,14 +11,11 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -34,7 +31,8 @@ const QString kProductCaption = QStringLiteral("ZQ-P3");
 const QString kErrorCaption = QStringLiteral("Error");
 } // namespace
 
-frmCompare::frmCompare(ProgramState &state, QWidget *parent) : QWidget(parent), state_(state)
+frmCompare::frmCompare(ProgramState &state, QWidget *parent)
+    : ChildWindow(Frame::Sizable, EscapeKey::Closes, parent), state_(state)
 {
     setObjectName(QStringLiteral("frmCompare"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -100,7 +98,7 @@ void frmCompare::RefreshFace()
     setWindowTitle(text(TextId::CompareCaption));
     lblWith->setText(text(TextId::CompareWith));
     optFile->setText(text(TextId::CompareDataFileChoice));
-    txtFile->setAccessibleName(CaptionWithoutAccessKey(optFile->text()));
+    txtFile->setAccessibleName(text(TextId::CompareFileName));
     CmdBrowse->setText(text(TextId::CompareBrowse));
     optRadio->setText(text(TextId::CompareRadioChoice)
                           .arg(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber)));
@@ -109,19 +107,9 @@ void frmCompare::RefreshFace()
     panel_->SetLanguage(language);
 }
 
-QMdiSubWindow *frmCompare::ShowIn(QMdiArea &area)
-{
-    QMdiSubWindow *sub =
-        area.addSubWindow(this,
-                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
-    sub->resize(QSize(Twips(kWindowWidth), Twips(kWindowHeight)).expandedTo(sub->minimumSizeHint()));
-    sub->show();
-    area.setActiveSubWindow(sub);
-    sub->raise();
-    txtFile->setFocus();
-    return sub;
-}
+QSize frmCompare::DesignedSize() const { return {Twips(kWindowWidth), Twips(kWindowHeight)}; }
+
+QWidget *frmCompare::FirstFocus() const { return txtFile; }
 
 void frmCompare::CmdBrowse_Click()
 {
@@ -203,22 +191,4 @@ void frmCompare::CompareWithRadio()
         {image,
          {TextId::CompareRadio, QStringLiteral("%1 (%2)").arg(portName, device), read->image},
          CloneReadRanges()});
-}
-
-void frmCompare::Unload() { OuterWindow()->close(); }
-
-QWidget *frmCompare::OuterWindow()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
-}
-
-void frmCompare::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (!unloaded_) {
-        unloaded_ = true;
-        emit Unloaded();
-    }
 }

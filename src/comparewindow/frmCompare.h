@@ -1,30 +1,24 @@
 #pragma once
 
-#include <QWidget>
+#include "childwindow/ChildWindow.h"
 
 class DifferencePanel;
 class ProgramState;
 class QLabel;
 class QLineEdit;
-class QMdiArea;
-class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
 
 // The Compare window: the image against another data file (all 4096 bytes)
 // or against the radio on the selected port (what a read brings back, read
 // into a scratch image: the program's image stays as it is). A child window
-// of the main window; the differences stay on show until the next Compare.
-// Closing it by any path emits Unloaded() once and releases it.
-class frmCompare : public QWidget {
+// of the main window (ChildWindow); the differences stay on show until the
+// next Compare. Closing it releases it.
+class frmCompare : public ChildWindow {
     Q_OBJECT
 
 public:
     explicit frmCompare(ProgramState &state, QWidget *parent = nullptr);
-
-    // Adds the window to the area as a child window, shows it and brings it
-    // to the front.
-    QMdiSubWindow *ShowIn(QMdiArea &area);
 
     // Captions in the current language, the radio's port as now selected,
     // and the differences shown again in that language.
@@ -37,9 +31,6 @@ public:
     // modal progress window (frmRadioRead), and compares.
     void CompareWithRadio();
 
-    // Closes the window (the main window ending).
-    void Unload();
-
     DifferencePanel *panel() const { return panel_; }
 
 signals:
@@ -48,21 +39,19 @@ signals:
     void ImageNeeded();
     // A channel row of the differences was activated.
     void ChannelCellChosen(int channel, int column);
-    void Unloaded();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void RefreshLanguage(int) override { RefreshFace(); }
+    QSize DesignedSize() const override;
+    QWidget *FirstFocus() const override;
 
 private:
     void BuildWindow();
     void CmdBrowse_Click();
     void CmdCompare_Click();
-    QWidget *OuterWindow();
     int Twips(int twips) const;
 
     ProgramState &state_;
-    bool unloaded_ = false;
-
     bool reading_ = false; // CompareWithRadio runs
 
     QLabel *lblWith = nullptr;

@@ -1,5 +1,6 @@
 #include "editors/ChannelFindBar.h"
 
+#include "childwindow/AccessibleNames.h"
 #include "model/ProgramState.h"
 #include "texts/StringIds.h"
 
@@ -72,6 +73,7 @@ void ChannelFindBar::RefreshFace()
     cmdNext_->setText(ButtonCaption(state_.LoadText(TextId::FindNextCommand)));
     cmdPrevious_->setText(ButtonCaption(state_.LoadText(TextId::FindPreviousCommand)));
     status_->clear();
+    NameControlsForScreenReaders(this);
 }
 
 bool ChannelFindBar::eventFilter(QObject *watched, QEvent *event)

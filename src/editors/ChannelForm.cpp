@@ -31,7 +31,7 @@ constexpr int kRowTwips = 240;
 } // namespace
 
 ChannelForm::ChannelForm(ProgramState &state, QWidget *parent)
-    : QWidget(parent), state_(state), sheet_(new ChannelSheet(this))
+    : ChildWindow(Frame::Document, EscapeKey::Stays, parent), state_(state), sheet_(new ChannelSheet(this))
 {
     BuildWindow();
 }
@@ -139,12 +139,7 @@ int ChannelForm::NaturalGridHeight() const
     return 17 * ChannelGrid_->HeaderRowHeight() + TwipsToPixels(80);
 }
 
-QWidget *ChannelForm::OuterWindow()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
-}
+QWidget *ChannelForm::FirstFocus() const { return ChannelGrid_; }
 
 void ChannelForm::FitToArea(int areaInnerHeight)
 {
@@ -297,7 +292,7 @@ void ChannelForm::CmdCHDelClick()
 void ChannelForm::closeEvent(QCloseEvent *event)
 {
     if (unloading_) {
-        QWidget::closeEvent(event);
+        ChildWindow::closeEvent(event);
         return;
     }
     SaveCHData();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "childwindow/ChildWindow.h"
 #include "model/GridTexts.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 class ChannelCellEditors;
 class ChannelGrid;
@@ -20,10 +20,12 @@ class QPushButton;
 // The grid is the edit buffer: RadioImage changes only in SaveCHData, and the
 // grid is rebuilt from the image only in RefreshChannel.
 //
-// Closing it by its close box stores the grid, hides the window (its
-// QMdiSubWindow when it has one) and emits Hidden(); the main window shows it
-// again through its tool. Unload() closes it for real, without storing.
-class ChannelForm : public QWidget, public GridTexts {
+// Closing it by its close box or Ctrl+W stores the grid, hides the window
+// (its QMdiSubWindow when it has one) and emits Hidden(); the main window
+// shows it again through its tool. Escape never closes it: the window shows
+// the document itself, and Escape only cancels an open editor or a
+// selection. Unload() closes it for real, without storing.
+class ChannelForm : public ChildWindow, public GridTexts {
     Q_OBJECT
 
 public:
@@ -59,8 +61,8 @@ public:
     // QMdiSubWindow holding this form, or to the form.
     void FitToArea(int areaInnerHeight);
 
-    // The main window is closing: the next close really closes, without
-    // storing.
+    // The main window is closing: the window closes for real, without
+    // storing (ChildWindow's Unload closes as the close box does).
     void Unload();
 
     ChannelGrid *grid() const { return ChannelGrid_; }
@@ -80,6 +82,9 @@ signals:
     void RowsEdited(int stepTextId, int channel, const QList<int> &rows);
 
 protected:
+    // Captions and headers in the language, and every row from the image.
+    void RefreshLanguage(int) override { RefreshChannel(); }
+    QWidget *FirstFocus() const override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
@@ -89,7 +94,6 @@ private:
     void BuildWindow();
     void WatchSubWindow();
     void OnSubWindowActivated(QMdiSubWindow *window);
-    QWidget *OuterWindow();
 
     void OnCurrentCellChanged(int row, int col);
     void EditCurrentCell();

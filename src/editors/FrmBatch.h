@@ -1,8 +1,7 @@
 #pragma once
 
 #include "batch/BatchValues.h"
-
-#include <QWidget>
+#include "childwindow/ChildWindow.h"
 
 #include <array>
 #include <memory>
@@ -14,37 +13,30 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMdiArea;
-class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
 
 // The batch channel edit dialog: a child window of the main window that
 // collects the values for filling a range of channel rows of the channel
 // editor's grid in one go. Apply fills the grid, emits Applied() (the main
-// window then stores the grid) and leaves the dialog open; Close, the main
-// window's tool and the close box close it. Every close emits Unloaded() once
-// and releases the window, so the next opening starts from the defaults.
+// window then stores the grid) and leaves the dialog open; Close, Escape,
+// Ctrl+W, the main window's tool and the close box close it (ChildWindow).
+// Every close releases the window, so the next opening starts from the
+// defaults.
 //
 // Captions are set once, at load: a language switch while it is open leaves
-// them as they were. What Apply writes is always in the grid's language.
-class FrmBatch : public QWidget {
+// them, and the names screen readers get from them, as they were. What Apply
+// writes is always in the grid's language.
+class FrmBatch : public ChildWindow {
     Q_OBJECT
 
 public:
     FrmBatch(ProgramState &state, ChannelForm &channels, QWidget *parent = nullptr);
     ~FrmBatch() override;
 
-    // Adds the window to the area as a fixed-size child window, shows it and
-    // brings it to the front.
-    QMdiSubWindow *ShowIn(QMdiArea &area);
-
     // Every caption and list text from the string table, in the current
     // language. Runs when the dialog loads.
     void RefreshBatchFace();
-
-    // Closes the window (the main window's tool, or the main window ending).
-    void Unload();
 
     // The channel range as the range fields give it right now (0 for an
     // empty field).
@@ -55,12 +47,13 @@ public:
     BatchValues Values() const;
 
 signals:
-    void Unloaded();
     // Apply has filled the grid.
     void Applied();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void RefreshLanguage(int) override { }
+    QSize DesignedSize() const override;
+    QWidget *FirstFocus() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -88,14 +81,12 @@ private:
     void Warn();
 
     void Command1Click(int index);
-    QWidget *OuterWindow();
     int Twips(int twips) const;
 
     ProgramState &state_;
     std::unique_ptr<BatchGrid> cells_;
     unsigned char FirstChannel_ = 0;
     unsigned char LastChannel_ = 0;
-    bool unloaded_ = false;
 
     QWidget *Picture1 = nullptr;
     QWidget *FraRange = nullptr;

@@ -68,7 +68,7 @@ bool IsFocusLossOfTheWindow(const QFocusEvent *event)
 } // namespace
 
 frmMemoryMap::frmMemoryMap(ProgramState &state, QWidget *parent)
-    : QWidget(parent), state_(state), sheet_(new MemoryMapSheet(this))
+    : ChildWindow(Frame::Fixed, EscapeKey::Closes, parent), state_(state), sheet_(new MemoryMapSheet(this))
 {
     setObjectName(QStringLiteral("frmMemoryMap"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -150,7 +150,7 @@ void frmMemoryMap::BuildWindow()
     cmdOK = makeButton("cmdOK", TextId::MemoryMapOk);
     cmdCancel = makeButton("cmdCancel", TextId::MemoryMapCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmMemoryMap::cmdOKClick);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmMemoryMap::cmdCancelClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMemoryMap::Unload);
 
     setTabOrder(msgMemory, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
@@ -194,26 +194,15 @@ void frmMemoryMap::PlaceControls()
     resize(QSize(Twips(kWindow.width()), Twips(kWindow.height())).expandedTo(minimumSize()));
 }
 
-QMdiSubWindow *frmMemoryMap::ShowIn(QMdiArea &area)
-{
-    QMdiSubWindow *sub = area.addSubWindow(this,
-                                           Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    sub->setObjectName(QStringLiteral("frmMemoryMapWindow"));
-    sub->setFixedSize(
-        QSize(Twips(kWindow.width()), Twips(kWindow.height())).expandedTo(sub->minimumSizeHint()));
-    sub->show();
-    area.setActiveSubWindow(sub);
-    sub->raise();
-    msgMemory->setFocus(Qt::OtherFocusReason);
-    return sub;
-}
+QSize frmMemoryMap::DesignedSize() const { return {Twips(kWindow.width()), Twips(kWindow.height())}; }
 
-QWidget *frmMemoryMap::OuterWindow()
+QWidget *frmMemoryMap::FirstFocus() const { return msgMemory; }
+
+void frmMemoryMap::RefreshLanguage(int)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
+    setWindowTitle(state_.LoadText(TextId::MemoryMapCaption));
+    cmdOK->setText(state_.LoadText(TextId::MemoryMapOk));
+    cmdCancel->setText(state_.LoadText(TextId::MemoryMapCancel));
 }
 
 // ---- the current cell --------------------------------------------------------
@@ -347,19 +336,7 @@ void frmMemoryMap::cmdOKClick()
     CommitEdit();
     sheet_->Store(state_.RadioImage);
     emit ImageWritten();
-    OuterWindow()->close();
-}
-
-void frmMemoryMap::cmdCancelClick() { OuterWindow()->close(); }
-
-void frmMemoryMap::keyPressEvent(QKeyEvent *event)
-{
-    // Cancel is the window's cancel button.
-    if (event->key() == Qt::Key_Escape && !editing_) {
-        cmdCancel->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    Unload();
 }
 
 bool frmMemoryMap::eventFilter(QObject *watched, QEvent *event)

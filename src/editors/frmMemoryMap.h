@@ -1,8 +1,7 @@
 #pragma once
 
+#include "childwindow/ChildWindow.h"
 #include "memorymap/MemoryMapCells.h"
-
-#include <QWidget>
 
 #include <optional>
 
@@ -11,8 +10,6 @@ class ProgramState;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QMdiArea;
-class QMdiSubWindow;
 class QModelIndex;
 class QPushButton;
 class QTableView;
@@ -21,20 +18,15 @@ class QTableView;
 // grid msgMemory (256 rows of 16), a maintenance view that knows nothing of
 // channels or settings. A cell is overwritten through the cell editor
 // txtMemory laid over it; edits live in the grid until OK writes them into
-// the image. Cancel, Escape while no cell is being edited and the close box
-// close without writing. Every close releases the window, so the next
-// opening starts from the image again.
-class frmMemoryMap : public QWidget {
+// the image. Cancel, Escape while no cell is being edited, Ctrl+W and the
+// close box close without writing (ChildWindow). Every close releases the
+// window, so the next opening starts from the image again.
+class frmMemoryMap : public ChildWindow {
     Q_OBJECT
 
 public:
     explicit frmMemoryMap(ProgramState &state, QWidget *parent = nullptr);
     ~frmMemoryMap() override;
-
-    // Adds the window to the area as a child window with a fixed single
-    // border and no minimise or maximise box, shows it and brings it to the
-    // front with the grid focused.
-    QMdiSubWindow *ShowIn(QMdiArea &area);
 
     // The image was put back (an undo): every cell shows it again; edits not
     // yet written with OK are dropped.
@@ -51,7 +43,9 @@ signals:
     void ImageWritten();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void RefreshLanguage(int languageIndex) override;
+    QSize DesignedSize() const override;
+    QWidget *FirstFocus() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,8 +63,6 @@ private:
     void CancelEdit();
 
     void cmdOKClick();
-    void cmdCancelClick();
-    QWidget *OuterWindow();
     int Twips(int twips) const;
 
     ProgramState &state_;

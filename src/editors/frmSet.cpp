@@ -6,15 +6,12 @@
 #include "options/OptionTexts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -56,7 +53,8 @@ constexpr int kMargin = 120; // around the controls when the window must grow
 constexpr qreal kSmallestPointSize = 7;
 } // namespace
 
-frmSet::frmSet(ProgramState &state, QWidget *parent) : QWidget(parent), state_(state)
+frmSet::frmSet(ProgramState &state, QWidget *parent)
+    : ChildWindow(Frame::Fixed, EscapeKey::Closes, parent), state_(state)
 {
     setObjectName(QStringLiteral("frmSet"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -261,39 +259,12 @@ void frmSet::Command1Click(int index)
 {
     if (index == 0)
         StoreToImage();
-    OuterWindow()->close();
+    Unload();
 }
 
-void frmSet::Unload() { OuterWindow()->close(); }
+QSize frmSet::DesignedSize() const { return {Twips(kWindowWidth), Twips(kWindowHeight)}; }
 
-QWidget *frmSet::OuterWindow()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
-}
-
-QMdiSubWindow *frmSet::ShowIn(QMdiArea &area)
-{
-    QMdiSubWindow *sub = area.addSubWindow(this,
-                                           Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    sub->setFixedSize(QSize(Twips(kWindowWidth), Twips(kWindowHeight)).expandedTo(sub->minimumSizeHint()));
-    sub->show();
-    area.setActiveSubWindow(sub);
-    sub->raise();
-    CboSet[SquelchLevel]->setFocus();
-    return sub;
-}
-
-void frmSet::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (!unloaded_) {
-        unloaded_ = true;
-        emit Unloaded();
-    }
-}
+QWidget *frmSet::FirstFocus() const { return CboSet[SquelchLevel]; }
 
 bool frmSet::eventFilter(QObject *watched, QEvent *event)
 {

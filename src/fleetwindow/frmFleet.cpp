@@ -1,5 +1,6 @@
 #include "fleetwindow/frmFleet.h"
 
+#include "childwindow/AccessibleNames.h"
 #include "clonewindow/frmClone.h"
 #include "fleet/FleetDocument.h"
 #include "fleet/FleetTexts.h"
@@ -180,6 +181,7 @@ void frmFleet::RefreshFleetFace()
     CmdClose->setText(state_.LoadText(TextId::Close));
     for (int index = 0; index < grdRadios->rowCount(); ++index)
         showRadio(index);
+    NameControlsForScreenReaders(this);
 }
 
 void frmFleet::AddDevice(const QString &name)

@@ -1,5 +1,6 @@
 #include "portswindow/frmPorts.h"
 
+#include "childwindow/AccessibleNames.h"
 #include "linkdiagnosis/PortDiagnosis.h"
 #include "linkdiagnosis/SerialDeviceList.h"
 #include "settings/SettingsStore.h"
@@ -10,7 +11,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -75,7 +78,11 @@ frmPorts::frmPorts(int languageIndex, QWidget *parent)
             Row &picked = rows_[n - 1];
             picked.device->setEditText(picked.device->itemData(index).toString());
         });
-        connect(row.device, &QComboBox::editTextChanged, this, [this, n] { showState(rows_[n - 1]); });
+        connect(row.device, &QComboBox::editTextChanged, this, [this, n] {
+            showState(rows_[n - 1]);
+            showDiagnosis(n);
+        });
+        row.device->installEventFilter(this); // the port whose list has the focus is diagnosed
 
         const int line = 2 * n - 1;
         grid->addWidget(row.port, line, 0);
@@ -83,6 +90,20 @@ frmPorts::frmPorts(int languageIndex, QWidget *parent)
         grid->addWidget(row.state, line, 2);
         grid->addWidget(row.note, line + 1, 1, 1, 2);
     }
+
+    // The whole diagnosis, for the keyboard and screen readers as well as
+    // for the mouse.
+    lblDiagnosis = new QLabel(this);
+    lblDiagnosis->setObjectName(QStringLiteral("lblDiagnosis"));
+    txtDiagnosis = new QPlainTextEdit(this);
+    txtDiagnosis->setObjectName(QStringLiteral("txtDiagnosis"));
+    txtDiagnosis->setReadOnly(true);
+    txtDiagnosis->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    txtDiagnosis->setTabChangesFocus(true);
+    txtDiagnosis->setFocusPolicy(Qt::StrongFocus);
+    txtDiagnosis->setFixedHeight(txtDiagnosis->fontMetrics().lineSpacing() * 5
+                                 + 2 * txtDiagnosis->frameWidth() + 8);
+    lblDiagnosis->setBuddy(txtDiagnosis);
 
     CmdOk = new QPushButton(this);
     CmdOk->setObjectName(QStringLiteral("CmdOk"));
@@ -99,6 +120,8 @@ frmPorts::frmPorts(int languageIndex, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(lblHelp);
     outer->addLayout(grid);
+    outer->addWidget(lblDiagnosis);
+    outer->addWidget(txtDiagnosis);
     outer->addLayout(buttons);
     RefreshPortsFace();
 }
@@ -122,6 +145,29 @@ void frmPorts::RefreshPortsFace()
             LoadText(languageIndex_, TextId::PortDevicesDefault).arg(DefaultSerialPortDevice(n)));
         showState(row);
     }
+    showDiagnosis(diagnosedPort_);
+    NameControlsForScreenReaders(this);
+}
+
+void frmPorts::showDiagnosis(int portNumber)
+{
+    diagnosedPort_ = portNumber;
+    if (!txtDiagnosis)
+        return; // the lists are being filled
+    lblDiagnosis->setText(
+        LoadText(languageIndex_, TextId::PortDevicesDiagnosisOf).arg(SerialPortName(portNumber)));
+    txtDiagnosis->setPlainText(rows_[portNumber - 1].state->toolTip());
+}
+
+bool frmPorts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (int n = 1; n <= SerialPortCount; ++n) {
+            if (watched == rows_[n - 1].device && n != diagnosedPort_)
+                showDiagnosis(n);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmPorts::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 // The Port Devices dialog: for COM1 ... COM4 the device each stands for, an
@@ -15,7 +16,9 @@ class QPushButton;
 // number, and the stable /dev/serial/by-id names) to pick from or to type a
 // path into, and whether this user can open the device now. A port whose
 // environment variable is set shows that device, read-only, and says that
-// the variable wins. OK stores the choices under Ports/COMn in the settings
+// the variable wins. The diagnosis of the device of the port last worked on
+// reads in full in the read-only field txtDiagnosis (and as the state's
+// tooltip). OK stores the choices under Ports/COMn in the settings
 // store; the main window then probes the ports again.
 class frmPorts : public QDialog {
     Q_OBJECT
@@ -29,11 +32,13 @@ public:
     QComboBox *CboDevice(int portNumber) const { return rows_[portNumber - 1].device; }
     QLabel *lblState(int portNumber) const { return rows_[portNumber - 1].state; }
     QLabel *lblNote(int portNumber) const { return rows_[portNumber - 1].note; }
+    QPlainTextEdit *Diagnosis() const { return txtDiagnosis; }
 
     void accept() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Row {
@@ -44,6 +49,7 @@ private:
         bool fromEnvironment = false;
     };
     void showState(Row &row);
+    void showDiagnosis(int portNumber);
     int twipsToPixels(int twips) const;
 
     int languageIndex_;
@@ -52,6 +58,9 @@ private:
     QLabel *lblPortHeader = nullptr;
     QLabel *lblDeviceHeader = nullptr;
     QLabel *lblStateHeader = nullptr;
+    QLabel *lblDiagnosis = nullptr;
+    QPlainTextEdit *txtDiagnosis = nullptr;
+    int diagnosedPort_ = 1; // the port whose device the field diagnoses
     QPushButton *CmdOk = nullptr;
     QPushButton *CmdCancel = nullptr;
 };

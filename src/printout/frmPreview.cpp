@@ -6,13 +6,19 @@
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 frmPreview::frmPreview(const ProgramState &state, QWidget *parent)
     : QPrintPreviewDialog(parent), printout_(BuildChannelListPrintout(state))
@@ -34,6 +40,7 @@ frmPreview::frmPreview(const ProgramState &state, QWidget *parent)
         if (QPrintPreviewWidget *preview = previewWidget())
             preview->setFocusProxy(pages);
     }
+    ReachToolbarByKeyboard();
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this, languageIndex = state.LanguageIndex](QPrinter *printer) {
                 QString error;
@@ -43,3 +50,42 @@ frmPreview::frmPreview(const ProgramState &state, QWidget *parent)
 }
 
 QPrintPreviewWidget *frmPreview::previewWidget() const { return findChild<QPrintPreviewWidget *>(); }
+
+void frmPreview::ReachToolbarByKeyboard()
+{
+    auto *toolbar = findChild<QToolBar *>();
+    if (!toolbar)
+        return;
+    // Tab visits the tools in the order they stand; each button is named by
+    // its tool's text.
+    QWidget *previous = nullptr;
+    for (QAction *action : toolbar->actions()) {
+        QWidget *tool = toolbar->widgetForAction(action);
+        if (!tool || action->isSeparator())
+            continue;
+        if (auto *button = qobject_cast<QToolButton *>(tool)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setAccessibleName(action->text().remove(QLatin1Char('&')));
+        } else if (!(tool->focusPolicy() & Qt::TabFocus)) {
+            // A field or list in a holder of its own (the page number).
+            const QList<QWidget *> inner = tool->findChildren<QWidget *>();
+            const auto focusable = std::find_if(inner.begin(), inner.end(), [](QWidget *widget) {
+                return (widget->focusPolicy() & Qt::TabFocus)
+                    && !qobject_cast<QComboBox *>(widget->parentWidget());
+            });
+            if (focusable == inner.end())
+                continue;
+            tool = *focusable;
+        }
+        if (previous)
+            setTabOrder(previous, tool);
+        previous = tool;
+        // Print has the main window's key here too; the action's text is Qt's
+        // own, in the language Qt's texts are in.
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+            action->setObjectName(QStringLiteral("actPrint"));
+            action->setShortcut(QKeySequence::Print);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+    }
+}

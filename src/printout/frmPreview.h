@@ -9,7 +9,8 @@ class QPrintPreviewWidget;
 
 // The print preview window: the pages Print would print, taken from the
 // image as it is when the window opens, with the preview's own page, zoom
-// and print tools. Closes with its close box or Esc.
+// and print tools, each reached by Tab; Ctrl+P prints. Closes with its close
+// box or Esc.
 class frmPreview : public QPrintPreviewDialog {
     Q_OBJECT
 
@@ -19,5 +20,7 @@ public:
     QPrintPreviewWidget *previewWidget() const;
 
 private:
+    void ReachToolbarByKeyboard();
+
     ChannelListPrintout printout_;
 };

@@ -118,7 +118,13 @@ QString CommandBar::Caption(const QString &band, const QString &tool) const
 
 void CommandBar::SetToolTip(const QString &band, const QString &tool, const QString &tip)
 {
-    require(band, tool)->setToolTip(tip);
+    QAction *action = require(band, tool);
+    action->setToolTip(tip);
+    // A toolbar button shows only its icon: a screen reader reads its tooltip.
+    if (band == QLatin1String(ToolbarBand)) {
+        if (QWidget *button = toolBar_->widgetForAction(action))
+            button->setAccessibleName(tip);
+    }
 }
 
 QString CommandBar::ToolTip(const QString &band, const QString &tool) const

@@ -1,6 +1,7 @@
 #include "shell/MDIForm1.h"
 
 #include "channellist/ChannelListCommands.h"
+#include "childwindow/AccessibleNames.h"
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "editors/ChannelGridCommands.h"
@@ -60,7 +61,8 @@ QString withoutAccessKey(QString caption)
 MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), state_(state)
 {
     setObjectName(QStringLiteral("MDIForm1"));
-    setWindowIcon(ProgramIcon()); // before any child window, which takes it from here
+    NameListsByTheirAccessibleNames(); // before any list is made
+    setWindowIcon(ProgramIcon());      // before any child window, which takes it from here
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
     // A child window larger than the workspace (the channel editor on an
@@ -95,12 +97,13 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     safety_ = std::make_unique<SafetyNetMenu>(state_, *bar_, *this, AppDataFolder(), [this] {
         // Every window that shows the image follows it back.
         RefreshChannel();
-        if (setForm_)
-            setForm_->RefreshFromImage();
-        if (memoryMap_)
-            memoryMap_->RefreshFromImage();
+        if (auto *options = OpenChild<frmSet>())
+            options->RefreshFromImage();
+        if (frmMemoryMap *map = memoryMap())
+            map->RefreshFromImage();
         setWindowTitle(state_.BuildTitle());
     });
+    BuildChildWindowTable();
     BuildCommandTable();
     RefreshChannel();
     // 10, 11
@@ -215,7 +218,6 @@ void MDIForm1::BuildCommandTable()
         ChannelListCommands(state_, *this).ImportChannels();
         RecordStep(TextId::HistoryImportChannels);
     });
-    add("miCompare", true, [this] { ShowCompare(); });
     add("miPrint", true, [this] { PrintChannelList(state_, this); });
     add("miPrintPreview", true, [this] { ShowPrintPreview(); });
     add("miRead", false, [this] { ShowClone(CloneRead); });
@@ -229,13 +231,15 @@ void MDIForm1::BuildCommandTable()
                          Command{false, [this, port] { SelectPort(port); }});
     }
     add("miPortDevices", false, [this] { ShowPortDevices(); });
-    add("miBatchEdit", false, [this] { ToggleBatchEdit(); });
-    add("miFunctionSet", false, [this] { ToggleOptionalFeatures(); });
-    add("miCH-Information", false, [this] { ToggleChannelForm(); });
     add("miModel", false, [this] { ShowModel(); });
     add("miTestMode", false, [this] { ShowTestMode(); });
     add("miAbout", false, [this] { ShowAbout(); });
-    add("miUserGuide", false, [this] { ShowGuide(); });
+    for (const ChildWindowRow &row : childWindows_) {
+        if (row.tool) {
+            const char *key = row.key;
+            add(row.tool, row.storesGridFirst, [this, key] { OpenChildWindow(key, true); });
+        }
+    }
     AddGridCommands();
 }
 
@@ -311,8 +315,8 @@ void MDIForm1::SelectPort(int portNumber)
                          port == portNumber);
     }
     statusBar_->SetPortPanel(SerialPortName(portNumber), SerialPortDevice(portNumber));
-    if (compareForm_)
-        compareForm_->RefreshFace(); // it names the port
+    if (frmCompare *compare = compareForm())
+        compare->RefreshFace(); // it names the port
 }
 
 void MDIForm1::ChangeLanguage(int languageIndex)
@@ -322,122 +326,141 @@ void MDIForm1::ChangeLanguage(int languageIndex)
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miChinese"), languageIndex == 1);
     bar_->SetChecked(QStringLiteral("miLanguage"), QStringLiteral("miEnglish"), languageIndex == 0);
     RefreshMainFace();
-    RefreshChannel();
-    if (setForm_ && bar_->IsChecked(QStringLiteral("miProgram"), QStringLiteral("miFunctionSet")))
-        setForm_->RefreshSetFace();
-    if (compareForm_)
-        compareForm_->RefreshFace();
-    if (guideForm_)
-        guideForm_->RefreshFace(languageIndex);
-}
-
-void MDIForm1::ToggleChannelForm()
-{
-    const QString band = QStringLiteral("miProgram");
-    const QString tool = QStringLiteral("miCH-Information");
-    if (bar_->IsChecked(band, tool)) {
-        if (channelSub_)
-            channelSub_->hide();
-        bar_->SetChecked(band, tool, false);
-    } else {
-        ShowChannelForm();
-        bar_->SetChecked(band, tool, true);
+    for (const ChildWindowRow &row : childWindows_) {
+        if (row.window)
+            row.window->Retranslate(languageIndex);
     }
 }
 
-void MDIForm1::ToggleOptionalFeatures()
+void MDIForm1::BuildChildWindowTable()
 {
-    const QString band = QStringLiteral("miProgram");
-    const QString tool = QStringLiteral("miFunctionSet");
-    if (bar_->IsChecked(band, tool)) {
-        if (setForm_)
-            setForm_->Unload(); // its closing removes the mark
-        else
-            bar_->SetChecked(band, tool, false);
-        return;
-    }
-    if (channelForm_)
-        channelForm_->TransferFocus();
-    bar_->SetChecked(band, tool, true);
-    setForm_ = new frmSet(state_);
-    connect(setForm_, &frmSet::Unloaded, this, [this, band, tool] {
-        bar_->SetChecked(band, tool, false);
-        RecordStep(TextId::HistoryOptionalFeatures); // what OK stored, if anything
-    });
-    KeepInsideWorkspace(setForm_->ShowIn(*mdiArea_));
-}
-
-void MDIForm1::ToggleBatchEdit()
-{
-    const QString band = QStringLiteral("miProgram");
-    const QString tool = QStringLiteral("miBatchEdit");
-    if (bar_->IsChecked(band, tool)) {
-        if (batchForm_)
-            batchForm_->Unload(); // its closing removes the mark
-        else
-            bar_->SetChecked(band, tool, false);
-        return;
-    }
-    if (!channelForm_)
-        return;
-    batchForm_ = new FrmBatch(state_, *channelForm_);
-    connect(batchForm_, &FrmBatch::Unloaded, this,
-            [this, band, tool] { bar_->SetChecked(band, tool, false); });
-    // What Apply filled reaches the image at once, as one undoable step.
-    connect(batchForm_, &FrmBatch::Applied, this, [this] {
-        if (channelForm_)
+    // What each window brings of its own: the signals the main window acts on.
+    auto optionalFeatures = [this]() -> ChildWindow * {
+        auto *window = new frmSet(state_);
+        // What OK stored, if anything.
+        connect(window, &frmSet::Unloaded, this, [this] { RecordStep(TextId::HistoryOptionalFeatures); });
+        return window;
+    };
+    auto batchEdit = [this]() -> ChildWindow * {
+        if (!channelForm_)
+            return nullptr;
+        auto *window = new FrmBatch(state_, *channelForm_);
+        // What Apply filled reaches the image at once, as one undoable step.
+        connect(window, &FrmBatch::Applied, this, [this] {
+            if (channelForm_)
+                channelForm_->SaveCHData();
+            RecordStep(TextId::HistoryBatchEdit);
+        });
+        return window;
+    };
+    auto compare = [this]() -> ChildWindow * {
+        auto *window = new frmCompare(state_);
+        // The image is compared with the channel edits in it.
+        connect(window, &frmCompare::ImageNeeded, this, [this] {
+            if (!channelForm_)
+                return;
+            channelForm_->TransferFocus();
             channelForm_->SaveCHData();
-        RecordStep(TextId::HistoryBatchEdit);
-    });
-    KeepInsideWorkspace(batchForm_->ShowIn(*mdiArea_));
-    bar_->SetChecked(band, tool, true);
+            RecordStep(TextId::HistoryChannelEdits);
+        });
+        connect(window, &frmCompare::ChannelCellChosen, this, &MDIForm1::ShowChannelCell);
+        return window;
+    };
+    auto guide = [this]() -> ChildWindow * {
+        return new frmGuide(state_.LanguageIndex, GuideSearchFolders(QCoreApplication::applicationDirPath()));
+    };
+    auto memoryMap = [this]() -> ChildWindow * {
+        auto *window = new frmMemoryMap(state_);
+        // The channel grid is the edit buffer of the channel records: it must
+        // show the bytes just written, or its next store would write the old
+        // channels back over them.
+        connect(window, &frmMemoryMap::ImageWritten, this, [this] {
+            if (channelForm_)
+                channelForm_->RefreshChannel();
+            RecordStep(TextId::HistoryMemoryMap);
+        });
+        return window;
+    };
+    auto channelEditor = [this]() -> ChildWindow * { return MakeChannelForm(); };
+    auto channelEditorShown = [this] {
+        channelSub_ = channelForm_->subWindow();
+        // The keyboard works the grid from opening: hiding the editor had
+        // sent the focus on to its buttons.
+        channelForm_->grid()->setFocus(Qt::OtherFocusReason);
+        RefreshGridTools();
+    };
+    // key, the command that opens it, whether it stores the grid first,
+    // toggles and carries a check mark, how it is made, what follows each
+    // showing; the window itself while it is open.
+    childWindows_ = {
+        {"ChannelForm",
+         "miProgram",
+         "miCH-Information",
+         false,
+         true,
+         true,
+         channelEditor,
+         channelEditorShown,
+         {}},
+        {"frmSet", "miProgram", "miFunctionSet", false, true, true, optionalFeatures, nullptr, {}},
+        {"FrmBatch", "miProgram", "miBatchEdit", false, true, true, batchEdit, nullptr, {}},
+        {"frmCompare", "miFile", "miCompare", true, false, true, compare, nullptr, {}},
+        {"frmGuide", "miHelp", "miUserGuide", false, false, false, guide, nullptr, {}},
+        {"frmMemoryMap", nullptr, nullptr, false, false, false, memoryMap, nullptr, {}},
+    };
+}
+
+MDIForm1::ChildWindowRow *MDIForm1::ChildRow(const char *key)
+{
+    for (ChildWindowRow &row : childWindows_) {
+        if (qstrcmp(row.key, key) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+void MDIForm1::OpenChildWindow(const char *key, bool byCommand)
+{
+    ChildWindowRow *row = ChildRow(key);
+    if (!row)
+        return;
+    auto check = [this, row](bool on) {
+        if (row->checkMark)
+            bar_->SetChecked(QString::fromLatin1(row->band), QString::fromLatin1(row->tool), on);
+    };
+    if (ChildWindow *open = row->window) {
+        if (byCommand && row->toggles
+            && bar_->IsChecked(QString::fromLatin1(row->band), QString::fromLatin1(row->tool))) {
+            // The channel editor shows the document: its tool only hides it
+            // (its close box and Ctrl+W store the grid first); the others close.
+            if (open == channelForm_)
+                open->OuterWindow()->hide();
+            else
+                open->Unload();
+            check(false);
+            return;
+        }
+        open->BringToFront();
+    } else {
+        ChildWindow *made = row->make();
+        if (!made)
+            return;
+        row->window = made;
+        connect(made, &ChildWindow::Unloaded, this, [check] { check(false); });
+        made->ShowIn(*mdiArea_);
+    }
+    check(true);
+    if (row->shown)
+        row->shown();
 }
 
 void MDIForm1::ShowChannelForm()
 {
-    if (!channelSub_)
-        return;
-    // A window minimised before it was hidden comes back as a window, not as
-    // a title bar.
-    if (channelSub_->isMinimized())
-        channelSub_->showNormal();
-    else
-        channelSub_->show();
-    channelForm_->show();
-    mdiArea_->setActiveSubWindow(channelSub_);
-    // The keyboard works the grid from opening: hiding the editor had sent
-    // the focus on to its buttons.
-    channelForm_->grid()->setFocus(Qt::OtherFocusReason);
-    RefreshGridTools();
+    if (channelForm_)
+        OpenChildWindow("ChannelForm");
 }
 
-void MDIForm1::ShowCompare()
-{
-    if (compareForm_) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(compareForm_->parentWidget())) {
-            if (sub->isMinimized())
-                sub->showNormal();
-            mdiArea_->setActiveSubWindow(sub);
-        }
-        return;
-    }
-    const QString band = QStringLiteral("miFile");
-    const QString tool = QStringLiteral("miCompare");
-    compareForm_ = new frmCompare(state_);
-    connect(compareForm_, &frmCompare::Unloaded, this,
-            [this, band, tool] { bar_->SetChecked(band, tool, false); });
-    // The image is compared with the channel edits in it.
-    connect(compareForm_, &frmCompare::ImageNeeded, this, [this] {
-        if (!channelForm_)
-            return;
-        channelForm_->TransferFocus();
-        channelForm_->SaveCHData();
-        RecordStep(TextId::HistoryChannelEdits);
-    });
-    connect(compareForm_, &frmCompare::ChannelCellChosen, this, &MDIForm1::ShowChannelCell);
-    KeepInsideWorkspace(compareForm_->ShowIn(*mdiArea_));
-    bar_->SetChecked(band, tool, true);
-}
+void MDIForm1::ShowCompare() { OpenChildWindow("frmCompare"); }
 
 void MDIForm1::ShowChannelCell(int channel, int column)
 {
@@ -518,8 +541,8 @@ void MDIForm1::ShowPortDevices()
     // device it now stands for, and the port panel follows.
     CheckPorts();
     statusBar_->SetPortPanel(SerialPortName(state_.ComPortNumber), SerialPortDevice(state_.ComPortNumber));
-    if (compareForm_)
-        compareForm_->RefreshFace();
+    if (frmCompare *compare = compareForm())
+        compare->RefreshFace();
 }
 
 void MDIForm1::ShowModel()
@@ -543,21 +566,6 @@ void MDIForm1::ShowAbout()
     dialog.exec();
 }
 
-void MDIForm1::ShowGuide()
-{
-    if (!guideForm_) {
-        guideForm_ =
-            new frmGuide(state_.LanguageIndex, GuideSearchFolders(QCoreApplication::applicationDirPath()));
-        KeepInsideWorkspace(guideForm_->ShowIn(*mdiArea_));
-        return;
-    }
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(guideForm_->parentWidget())) {
-        if (sub->isMinimized())
-            sub->showNormal();
-        mdiArea_->setActiveSubWindow(sub);
-    }
-}
-
 void MDIForm1::ShowPrintPreview()
 {
     frmPreview dialog(state_, this);
@@ -568,51 +576,7 @@ void MDIForm1::ShowMemoryMap()
 {
     if (channelForm_)
         channelForm_->SaveCHData();
-    OpenMemoryMap();
-}
-
-void MDIForm1::OpenMemoryMap()
-{
-    if (memoryMap_) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(memoryMap_->parentWidget()))
-            mdiArea_->setActiveSubWindow(sub);
-        return;
-    }
-    memoryMap_ = new frmMemoryMap(state_);
-    // The channel grid is the edit buffer of the channel records: it must
-    // show the bytes just written, or its next store would write the old
-    // channels back over them.
-    connect(memoryMap_, &frmMemoryMap::ImageWritten, this, [this] {
-        if (channelForm_)
-            channelForm_->RefreshChannel();
-        RecordStep(TextId::HistoryMemoryMap);
-    });
-    KeepInsideWorkspace(memoryMap_->ShowIn(*mdiArea_));
-}
-
-void MDIForm1::KeepInsideWorkspace(QMdiSubWindow *window)
-{
-    if (!window)
-        return;
-    // A window larger than the workspace (a large scale factor, a small
-    // screen) gives up what its controls do not need, then moves inside.
-    auto fit = [this](QMdiSubWindow *sub) {
-        const QSize workspace = mdiArea_->viewport()->size();
-        const QSize minimum = sub->minimumSizeHint().expandedTo(
-            sub->widget() ? sub->widget()->minimumSize() + (sub->size() - sub->widget()->size()) : QSize());
-        const QSize size = SizeInsideWorkspace(sub->size(), minimum, workspace);
-        if (size != sub->size()) {
-            if (sub->minimumSize() == sub->maximumSize())
-                sub->setFixedSize(size);
-            else
-                sub->resize(size);
-        }
-        sub->move(PlaceInsideWorkspace(sub->geometry(), workspace));
-    };
-    fit(window);
-    // Once the window is polished its controls may take a little more room,
-    // and the workspace may show scroll bars for it: it is fitted again then.
-    QTimer::singleShot(0, window, [window, fit] { fit(window); });
+    OpenChildWindow("frmMemoryMap");
 }
 
 void MDIForm1::OpenDataFile(const QString &path)
@@ -675,7 +639,10 @@ void MDIForm1::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] {
             if (channelForm_) {
                 channelForm_->FitToArea(mdiArea_->viewport()->height());
-                KeepInsideWorkspace(channelSub_);
+                channelForm_->FitInsideWorkspace();
+                // The editor was made the active window before the main
+                // window showed: its grid's commands follow it now.
+                RefreshGridTools();
             }
         });
     }
@@ -751,44 +718,47 @@ std::optional<QString> MDIForm1::ChooseSaveFile(const QString &presetName, const
                          QFileDialog::AcceptSave, filter, presetName);
 }
 
+ChannelForm *MDIForm1::MakeChannelForm()
+{
+    channelForm_ = new ChannelForm(state_);
+    connect(channelForm_, &ChannelForm::Hidden, this, [this] {
+        bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
+    });
+    // A committed cell, a move or a delete reaches the image at once, as
+    // one undoable step.
+    connect(channelForm_, &ChannelForm::RowsEdited, this,
+            [this](int textId, int channel, const QList<int> &rows) {
+                channelForm_->StoreRows(rows);
+                RecordStep(textId, QString::number(channel));
+            });
+    // The channel editor has stored its grid.
+    connect(channelForm_, &ChannelForm::MemoryMapRequested, this,
+            [this] { OpenChildWindow("frmMemoryMap"); });
+    connect(channelForm_, &ChannelForm::Hidden, this, &MDIForm1::RefreshGridTools);
+    gridCommands_ = new ChannelGridCommands(state_, *channelForm_, *this);
+    // Each of them reaches the image at once, as one undoable step.
+    connect(gridCommands_, &ChannelGridCommands::Edited, this,
+            [this](int textId, const QString &argument, const QList<int> &rows) {
+                channelForm_->StoreRows(rows);
+                RecordStep(textId, argument);
+            });
+    connect(gridCommands_, &ChannelGridCommands::StateChanged, this, &MDIForm1::RefreshGridTools);
+    const QString edit = QStringLiteral("miEdit");
+    QList<QAction *> menu;
+    for (const char *tool : {"miCut", "miCopy", "miPaste", "", "miFillDown", "miSelectAllChannels", "",
+                             "miInsertChannel", "miDeleteChannels", "miSortChannels", "", "miFind"})
+        menu.append(*tool ? bar_->Tool(edit, QString::fromLatin1(tool)) : nullptr);
+    gridCommands_->SetContextMenu(menu);
+    channelForm_->RefreshChannel();
+    return channelForm_;
+}
+
 void MDIForm1::RefreshChannel()
 {
-    if (!channelForm_) {
-        channelForm_ = new ChannelForm(state_);
-        channelSub_ = mdiArea_->addSubWindow(channelForm_);
-        connect(channelForm_, &ChannelForm::Hidden, this, [this] {
-            bar_->SetChecked(QStringLiteral("miProgram"), QStringLiteral("miCH-Information"), false);
-        });
-        // A committed cell, a move or a delete reaches the image at once, as
-        // one undoable step.
-        connect(channelForm_, &ChannelForm::RowsEdited, this,
-                [this](int textId, int channel, const QList<int> &rows) {
-                    channelForm_->StoreRows(rows);
-                    RecordStep(textId, QString::number(channel));
-                });
-        // The channel editor has stored its grid.
-        connect(channelForm_, &ChannelForm::MemoryMapRequested, this, &MDIForm1::OpenMemoryMap);
-        connect(channelForm_, &ChannelForm::Hidden, this, &MDIForm1::RefreshGridTools);
-        gridCommands_ = new ChannelGridCommands(state_, *channelForm_, *this);
-        // Each of them reaches the image at once, as one undoable step.
-        connect(gridCommands_, &ChannelGridCommands::Edited, this,
-                [this](int textId, const QString &argument, const QList<int> &rows) {
-                    channelForm_->StoreRows(rows);
-                    RecordStep(textId, argument);
-                });
-        connect(gridCommands_, &ChannelGridCommands::StateChanged, this, &MDIForm1::RefreshGridTools);
-        const QString edit = QStringLiteral("miEdit");
-        QList<QAction *> menu;
-        for (const char *tool : {"miCut", "miCopy", "miPaste", "", "miFillDown", "miSelectAllChannels", "",
-                                 "miInsertChannel", "miDeleteChannels", "miSortChannels", "", "miFind"})
-            menu.append(*tool ? bar_->Tool(edit, QString::fromLatin1(tool)) : nullptr);
-        gridCommands_->SetContextMenu(menu);
+    if (!channelForm_)
+        OpenChildWindow("ChannelForm"); // made, filled and shown
+    else
         channelForm_->RefreshChannel();
-        channelSub_->show();
-        RefreshGridTools();
-        return;
-    }
-    channelForm_->RefreshChannel();
 }
 
 void MDIForm1::SetTitle(const QString &title) { setWindowTitle(title); }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CommandBar;
 class FileCommands;
@@ -70,13 +71,31 @@ public:
     // Stores the channel grid and shows the memory map (or brings an open
     // one to the front), as the channel editor's maintenance gesture does.
     void ShowMemoryMap();
-    frmMemoryMap *memoryMap() const { return memoryMap_; }
+    frmMemoryMap *memoryMap() const { return OpenChild<frmMemoryMap>(); }
 
     // Shows the Compare window (or brings an open one to the front).
     void ShowCompare();
-    frmCompare *compareForm() const { return compareForm_; }
+    frmCompare *compareForm() const { return OpenChild<frmCompare>(); }
     // The user guide's window while it is open.
-    frmGuide *guideForm() const { return guideForm_; }
+    frmGuide *guideForm() const { return OpenChild<frmGuide>(); }
+
+    // The child windows, one row each: the key is the window's object name.
+    struct ChildWindowRow {
+        const char *key;
+        const char *band = nullptr; // the command that opens it (none: the memory map,
+        const char *tool = nullptr; // opened by the channel editor's gesture)
+        bool storesGridFirst = false;
+        bool toggles = false;                  // a second click closes it
+        bool checkMark = false;                // the command is checked while it is open
+        std::function<ChildWindow *()> make;   // makes it and connects what is its own
+        std::function<void()> shown = nullptr; // after each showing
+        QPointer<ChildWindow> window;          // while it is open
+    };
+    const std::vector<ChildWindowRow> &childWindows() const { return childWindows_; }
+    // Opens the child window of the row `key` or brings an open one to the
+    // front; its command (byCommand) closes it instead when the command
+    // toggles and the window is on show.
+    void OpenChildWindow(const char *key, bool byCommand = false);
     // Where Write to Several Radios finds the serial devices it lists (the
     // system's, unless a test puts its own here).
     void SetSerialDeviceSource(std::function<QList<SerialDeviceInfo>()> source)
@@ -121,9 +140,17 @@ private:
     void SizeAndCentre();
     void SelectPort(int portNumber);
     void ChangeLanguage(int languageIndex);
-    void ToggleChannelForm();
-    void ToggleOptionalFeatures();
-    void ToggleBatchEdit();
+    void BuildChildWindowTable();
+    ChildWindowRow *ChildRow(const char *key);
+    template <class Window> Window *OpenChild() const
+    {
+        for (const ChildWindowRow &row : childWindows_) {
+            if (auto *window = qobject_cast<Window *>(row.window.data()))
+                return window;
+        }
+        return nullptr;
+    }
+    ChannelForm *MakeChannelForm();
     void ShowChannelForm();
     // Shows the channel editor with the cell of channel (row) and column current.
     void ShowChannelCell(int channel, int column);
@@ -135,15 +162,9 @@ private:
     void ShowFleetWrite();
     void OpenLogFolder();
     void ShowAbout();
-    // Shows the user guide in the current language (or brings it to the front).
-    void ShowGuide();
     void ShowPrintPreview();
-    void OpenMemoryMap();
     void AddGridCommands();
     void RefreshGridTools();
-    // Moves a child window just shown inside the workspace where it reaches
-    // past it.
-    void KeepInsideWorkspace(QMdiSubWindow *window);
 
     ProgramState &state_;
     CommandBar *bar_ = nullptr;
@@ -154,11 +175,7 @@ private:
     QPointer<ChannelForm> channelForm_;
     QPointer<QMdiSubWindow> channelSub_;
     QPointer<ChannelGridCommands> gridCommands_; // the grid's spreadsheet commands
-    QPointer<frmSet> setForm_;                   // the optional features window while it is open
-    QPointer<frmMemoryMap> memoryMap_;
-    QPointer<FrmBatch> batchForm_;     // the batch edit window while it is open
-    QPointer<frmCompare> compareForm_; // the Compare window while it is open
-    QPointer<frmGuide> guideForm_;     // the user guide while it is open
+    std::vector<ChildWindowRow> childWindows_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<SafetyNetMenu> safety_;
     struct Command {

@@ -2,14 +2,12 @@
 
 #include "editors/Twips.h"
 #include "guide/GuideLocation.h"
+#include "shell/GuidePageAccessible.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -23,7 +21,10 @@ constexpr int kWindowHeight = 9000;
 } // namespace
 
 frmGuide::frmGuide(int languageIndex, const QStringList &folders, QWidget *parent)
-    : QWidget(parent), language_(languageIndex), folders_(folders), folder_(FindGuideFolder(folders))
+    : ChildWindow(Frame::Sizable, EscapeKey::Closes, parent),
+      language_(languageIndex),
+      folders_(folders),
+      folder_(FindGuideFolder(folders))
 {
     setObjectName(QStringLiteral("frmGuide"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -34,17 +35,21 @@ frmGuide::frmGuide(int languageIndex, const QStringList &folders, QWidget *paren
     CmdForward->setObjectName(QStringLiteral("CmdForward"));
     CmdContents = new QPushButton(this);
     CmdContents->setObjectName(QStringLiteral("CmdContents"));
+    CmdClose = new QPushButton(this);
+    CmdClose->setObjectName(QStringLiteral("CmdClose"));
     txtGuide = new QTextBrowser(this);
     txtGuide->setObjectName(QStringLiteral("txtGuide"));
     // The guide's links stay inside the guide; nothing is fetched from outside.
     txtGuide->setOpenExternalLinks(false);
     txtGuide->setOpenLinks(true);
+    ExposeGuidePage(*txtGuide); // headings and links for screen readers
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(CmdBack);
     buttons->addWidget(CmdForward);
     buttons->addWidget(CmdContents);
     buttons->addStretch();
+    buttons->addWidget(CmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(txtGuide, 1);
@@ -52,6 +57,7 @@ frmGuide::frmGuide(int languageIndex, const QStringList &folders, QWidget *paren
     connect(CmdBack, &QPushButton::clicked, txtGuide, &QTextBrowser::backward);
     connect(CmdForward, &QPushButton::clicked, txtGuide, &QTextBrowser::forward);
     connect(CmdContents, &QPushButton::clicked, this, &frmGuide::ShowContents);
+    connect(CmdClose, &QPushButton::clicked, this, &frmGuide::Unload);
     connect(txtGuide, &QTextBrowser::backwardAvailable, CmdBack, &QPushButton::setEnabled);
     connect(txtGuide, &QTextBrowser::forwardAvailable, CmdForward, &QPushButton::setEnabled);
     CmdBack->setEnabled(false);
@@ -68,22 +74,12 @@ frmGuide::frmGuide(int languageIndex, const QStringList &folders, QWidget *paren
     ShowContents();
 }
 
-QMdiSubWindow *frmGuide::ShowIn(QMdiArea &area)
+QSize frmGuide::DesignedSize() const
 {
-    QMdiSubWindow *sub =
-        area.addSubWindow(this,
-                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
-    // As large as it is laid out, but no larger than the workspace.
-    const QSize room = area.viewport()->size();
-    sub->resize(std::min(TwipsToPixels(this, kWindowWidth), room.width()),
-                std::min(TwipsToPixels(this, kWindowHeight), room.height()));
-    sub->show();
-    area.setActiveSubWindow(sub);
-    sub->raise();
-    txtGuide->setFocus();
-    return sub;
+    return {TwipsToPixels(this, kWindowWidth), TwipsToPixels(this, kWindowHeight)};
 }
+
+QWidget *frmGuide::FirstFocus() const { return txtGuide; }
 
 void frmGuide::RefreshFace(int languageIndex)
 {
@@ -92,6 +88,7 @@ void frmGuide::RefreshFace(int languageIndex)
     CmdBack->setText(LoadText(language_, TextId::GuideBack));
     CmdForward->setText(LoadText(language_, TextId::GuideForward));
     CmdContents->setText(LoadText(language_, TextId::GuideContents));
+    CmdClose->setText(LoadText(language_, TextId::GuideClose));
     txtGuide->setAccessibleName(LoadText(language_, TextId::UserGuideCaption));
     if (!folder_) {
         setWindowTitle(LoadText(language_, TextId::UserGuideCaption));
@@ -112,13 +109,4 @@ void frmGuide::ShowContents()
 {
     if (folder_)
         txtGuide->setSource(QUrl::fromLocalFile(GuideStartPage(*folder_, language_)));
-}
-
-void frmGuide::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && !unloaded_) {
-        unloaded_ = true;
-        emit Unloaded();
-    }
 }

@@ -2,27 +2,24 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+#include "childwindow/ChildWindow.h"
 
 #include <optional>
 
-class QMdiArea;
-class QMdiSubWindow;
 class QPushButton;
 class QTextBrowser;
 
 // The user guide in a child window of the workspace: the guide's HTML pages
-// in the current language, with their links and pictures, and Back, Forward
-// and Contents. When no folder holds the guide, the window says where it was
-// looked for. Closing it by any path emits Unloaded() once and releases it.
-class frmGuide : public QWidget {
+// in the current language, with their links and pictures, and Back, Forward,
+// Contents and Close. When no folder holds the guide, the window says where
+// it was looked for. Closing it releases it (ChildWindow).
+class frmGuide : public ChildWindow {
     Q_OBJECT
 
 public:
     // folders: where the guide is looked for, in order (GuideSearchFolders).
     frmGuide(int languageIndex, const QStringList &folders, QWidget *parent = nullptr);
 
-    QMdiSubWindow *ShowIn(QMdiArea &area);
     // Captions in the language, and the page shown in it (the start page
     // when the language changed).
     void RefreshFace(int languageIndex);
@@ -33,11 +30,10 @@ public:
     // The folder the guide was found in, if any.
     const std::optional<QString> &folder() const { return folder_; }
 
-signals:
-    void Unloaded();
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void RefreshLanguage(int languageIndex) override { RefreshFace(languageIndex); }
+    QSize DesignedSize() const override;
+    QWidget *FirstFocus() const override;
 
 private:
     int language_ = 0;
@@ -47,5 +43,5 @@ private:
     QPushButton *CmdBack = nullptr;
     QPushButton *CmdForward = nullptr;
     QPushButton *CmdContents = nullptr;
-    bool unloaded_ = false;
+    QPushButton *CmdClose = nullptr;
 };

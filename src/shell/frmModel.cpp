@@ -1,5 +1,6 @@
 #include "shell/frmModel.h"
 
+#include "childwindow/AccessibleNames.h"
 #include "model/ProgramState.h"
 #include "model/ModelCodes.h"
 #include "texts/StringTable.h"
@@ -64,6 +65,7 @@ frmModel::frmModel(ProgramState &state, std::function<void()> modelChanged, QWid
     });
     connect(Command1[0], &QPushButton::clicked, this, &frmModel::OkClick);
     connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    NameControlsForScreenReaders(this);
 }
 
 void frmModel::FillBands(int variant)

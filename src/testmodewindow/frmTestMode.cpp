@@ -1,4 +1,5 @@
 #include "linkdiagnosis/PortDiagnosis.h"
+#include "childwindow/AccessibleNames.h"
 #include "linkdiagnosis/SessionDiagnosis.h"
 #include "testmodewindow/frmTestMode.h"
 
@@ -238,6 +239,7 @@ void frmTestMode::RefreshTestFace()
     SldDev->setAccessibleName(state_.LoadText(TextId::Data));
     CmdDev[0]->setText(state_.LoadText(adjusting_ ? TextId::Ok : TextId::Run));
     CmdDev[1]->setText(state_.LoadText(adjusting_ ? TextId::Cancel : TextId::CloseWindow));
+    NameControlsForScreenReaders(this);
 }
 
 void frmTestMode::showEvent(QShowEvent *event)

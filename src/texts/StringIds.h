@@ -506,4 +506,10 @@ inline constexpr int FleetRadiosName = 1993;
 inline constexpr int DifferencesName = 1994;
 inline constexpr int PreviewPageName = 1995;
 inline constexpr int PreviewPagesName = 1996;
+// Ours (1510 ... 1549): the child windows by keyboard and screen reader.
+inline constexpr int GuideClose = 1510;
+inline constexpr int BatchEncodeToneName = 1511;    // the ENCODE tone list, which has no label
+inline constexpr int PortDevicesDiagnosisOf = 1512; // %1 the port (COM1)
+inline constexpr int CompareFileName = 1513;        // the Compare window's file field
+inline constexpr int FieldOfOption = 1514;          // %1 the option button the field belongs to
 } // namespace TextId

@@ -209,6 +209,12 @@ constexpr StringRow kRows[] = {
     {1410, u"%1 was not saved: %2"},
     {1411, u"Nothing was printed: %1 could not be written: %2"},
 
+    // Ours (1510 ... 1549): the child windows by keyboard and screen reader.
+    {1510, u"Cl&ose"},
+    {1511, u"Incept tone"},
+    {1512, u"Dia&gnosis of %1's device:"},
+    {1513, u"Data file name"},
+    {1514, u"%1, value"},
     // Ours: the Port Devices dialog and the link diagnosis (1600 ... 1619,
     // 1700 ... 1749).
     {1600, u"Port &Devices\u2026"},
@@ -764,6 +770,12 @@ constexpr StringRow kRows[] = {
     {2410, u"%1 未保存：%2"},
     {2411, u"没有打印：无法写入 %1：%2"},
 
+    // Ours (see 1510 ...), Chinese rows.
+    {2510, u"关闭(&O)"},
+    {2511, u"起始亚音"},
+    {2512, u"%1 设备的诊断(&G)："},
+    {2513, u"数据文件名"},
+    {2514, u"%1，数值"},
     // Ours: the Port Devices dialog and the link diagnosis, Chinese rows.
     {2600, u"端口设备(&D)\u2026"},
     {2601, u"端口设备"},

@@ -317,9 +317,8 @@ TEST_F(BatchWindowTest, TheNameTakesFiveAliasSymbolsInUpperCase)
     EXPECT_EQ(name->text(), "AB-1");
     keys("cd");
     EXPECT_EQ(name->text(), "AB-1C"); // a sixth character is refused
-    press(Qt::Key_Escape);
-    EXPECT_EQ(name->text(), "AB-1C");
-    EXPECT_TRUE(name->hasFocus());
+    // (Escape here closes the window, as in every child window: see
+    // shell/EveryWindowTest.)
     press(Qt::Key_Backspace);
     EXPECT_EQ(name->text(), "AB-1");
     press(Qt::Key_Enter);

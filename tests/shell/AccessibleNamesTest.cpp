@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,21 @@ QString ShownName(QWidget *top, QWidget *control)
     return {};
 }
 
+// The label whose buddy the control is (a field's, a list's or a spin
+// box's), or nullptr.
+QLabel *BuddyLabelOf(QWidget *top, QWidget *control)
+{
+    for (QLabel *label : top->findChildren<QLabel *>()) {
+        if (label->buddy() == control && !label->text().isEmpty())
+            return label;
+    }
+    return nullptr;
+}
+
 QStringList NameFaults(QWidget *top)
 {
     QStringList faults;
+    QHash<QString, QWidget *> names;
     // A control disabled for now is read out too, and takes the focus once
     // enabled.
     for (QWidget *control : TabControls(top, true)) {
@@ -50,20 +63,26 @@ QStringList NameFaults(QWidget *top)
             continue;
         }
         const QString name = face->text(QAccessible::Name);
-        // On Linux Qt gives a list's current entry as its name and names it
-        // through the label it is labelled by, as the desktop's screen
-        // readers expect.
-        QStringList heard{name};
-        for (const auto &[label, relation] : face->relations(QAccessible::Label))
-            heard << label->text(QAccessible::Name);
-        const QString shown = ShownName(top, control);
-        if (name.trimmed().isEmpty())
+        if (name.trimmed().isEmpty()) {
             faults << QStringLiteral("%1 has no name").arg(Describe(control));
-        else if (!shown.isEmpty() && !heard.contains(CaptionAsRead(shown))
-                 && !heard.contains(CaptionWithoutAccessKey(shown)))
+            continue;
+        }
+        if (QWidget *other = names.value(name); other && other != control)
+            faults << QStringLiteral("%1 and %2 are both named \"%3\"")
+                          .arg(Describe(other), Describe(control), name);
+        names.insert(name, control);
+        // A list, a field or a spin box is named by its label itself, not
+        // only through a relation: its value stays its value. Where two
+        // would be named alike, the group's caption comes first.
+        const bool button = qobject_cast<QAbstractButton *>(control) != nullptr;
+        QLabel *label = button ? nullptr : BuddyLabelOf(top, control);
+        const QString shown = label ? label->text() : ShownName(top, control);
+        if (!shown.isEmpty() && name != CaptionAsRead(shown)
+            && !name.endsWith(QStringLiteral(": ") + CaptionAsRead(shown))
+            && name != CaptionWithoutAccessKey(shown))
             faults << QStringLiteral("%1 is named \"%2\", not \"%3\"")
                           .arg(Describe(control), name, CaptionAsRead(shown));
-        else if (shown.isEmpty() && AccessKey(name) != QChar())
+        else if (AccessKey(name) != QChar())
             faults << QStringLiteral("%1 is named \"%2\", with an access key marker")
                           .arg(Describe(control), name);
     }
@@ -76,6 +95,29 @@ TEST_F(MainWindowFixture, EveryControlThatTakesTheFocusIsNamedInTheCurrentLangua
     ExpectNoFaultsInAnyWindow(*window_, [](const QString &, QWidget *top) { return NameFaults(top); });
 }
 
+// A toolbar button shows only its icon: it is named by its tooltip, in the
+// current language.
+TEST_F(MainWindowFixture, EveryToolbarButtonIsNamedByItsTooltip)
+{
+    Start();
+    for (const char *language : {"miChinese", "miEnglish"}) {
+        SCOPED_TRACE(language);
+        Click("miLanguage", language);
+        int buttons = 0;
+        QToolBar *toolbar = Bar().ToolBar();
+        for (QAction *action : toolbar->actions()) {
+            QWidget *button = toolbar->widgetForAction(action);
+            if (action->isSeparator() || !button)
+                continue;
+            ++buttons;
+            EXPECT_FALSE(action->toolTip().isEmpty()) << action->objectName().toStdString();
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                      action->toolTip());
+        }
+        EXPECT_GE(buttons, 5);
+    }
+}
+
 // A language switch renames the controls of the windows that stay open.
 TEST_F(MainWindowFixture, ALanguageSwitchRenamesTheControlsOfOpenWindows)
 {
@@ -84,20 +126,16 @@ TEST_F(MainWindowFixture, ALanguageSwitchRenamesTheControlsOfOpenWindows)
     auto *options = window_->findChild<frmSet *>();
     ASSERT_NE(options, nullptr);
     auto *squelch = options->findChild<QComboBox *>(QStringLiteral("CboSet0"));
-    auto labelOf = [](QWidget *control) {
-        const auto labels = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
-        return labels.isEmpty() ? QString() : labels.constFirst().first->text(QAccessible::Name);
-    };
     auto nameOf = [](QWidget *control) {
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
     };
     ChannelGrid *grid = window_->channelForm()->grid();
     EXPECT_EQ(nameOf(grid), LoadText(0, TextId::ChannelEditorCaption));
-    EXPECT_EQ(labelOf(squelch), OptionLabel(OptionSetting::SquelchLevel, 0));
+    EXPECT_EQ(nameOf(squelch), CaptionAsRead(OptionLabel(OptionSetting::SquelchLevel, 0)));
 
     Click("miLanguage", "miChinese");
     EXPECT_EQ(nameOf(grid), LoadText(1, TextId::ChannelEditorCaption));
-    EXPECT_EQ(labelOf(squelch), OptionLabel(OptionSetting::SquelchLevel, 1));
+    EXPECT_EQ(nameOf(squelch), CaptionAsRead(OptionLabel(OptionSetting::SquelchLevel, 1)));
     for (QWidget *top : {static_cast<QWidget *>(window_->channelForm()), static_cast<QWidget *>(options)}) {
         const QStringList faults = NameFaults(top);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

@@ -9,6 +9,12 @@
 #include "editors/ChannelForm.h"
 #include "editors/ChannelGrid.h"
 #include "shell/CommandBarLayout.h"
+#include "shell/frmGuide.h"
+#include "support/EveryWindow.h"
+
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
 
 #include <QAction>
 #include <QMenuBar>
@@ -49,6 +55,67 @@ TEST_F(WindowKeysTest, TabReachesEveryControlInScreenOrder)
     });
     // Sixteen windows in two languages, most with several controls.
     EXPECT_GT(walkedControls, 160);
+}
+
+// What was reachable only by the mouse: the guide's buttons, the whole
+// diagnosis of a port's device, the print preview's tools and Print.
+TEST_F(WindowKeysTest, TabReachesTheGuidesButtonsThePortDiagnosisAndThePreviewsPrint)
+{
+    Start();
+    EveryWindow windows(*window_);
+    struct Reached {
+        const char *window;
+        QStringList controls; // object names, or "Print" for the preview's tool
+    };
+    const Reached cases[] = {
+        {"frmGuide", {"CmdBack", "CmdForward", "CmdContents", "CmdClose"}},
+        {"frmPorts", {"txtDiagnosis"}},
+        {"frmPreview", {"Print"}},
+    };
+    for (const Reached &expected : cases) {
+        SCOPED_TRACE(expected.window);
+        windows.Visit(QString::fromLatin1(expected.window), [&](QWidget *top) {
+            if (auto *guide = qobject_cast<frmGuide *>(top)) {
+                // Back and Forward take the focus once there is somewhere to go.
+                const QUrl start = guide->browser()->source();
+                guide->browser()->setSource(start.resolved(QUrl(QStringLiteral("channels.html"))));
+                guide->browser()->setSource(start.resolved(QUrl(QStringLiteral("files.html"))));
+                guide->browser()->backward();
+                guide->browser()->setFocus();
+            }
+            if (auto *toolbar = top->findChild<QToolBar *>()) {
+                // Wide enough that no tool waits behind the toolbar's
+                // extension button (a narrow preview still prints by Ctrl+P).
+                top->resize(std::max(top->width(), toolbar->sizeHint().width() + 40), top->height());
+                QApplication::processEvents();
+            }
+            QStringList faults;
+            const QList<QWidget *> visited = TabWalk(top, TabControls(top), faults);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            QStringList names;
+            for (QWidget *control : visited) {
+                names << control->objectName();
+                if (auto *toolbar = qobject_cast<QToolBar *>(control->parentWidget())) {
+                    for (QAction *action : toolbar->actions()) {
+                        if (toolbar->widgetForAction(action) == control
+                            && action->objectName() == "actPrint") {
+                            names << QStringLiteral("Print");
+                            EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::Print));
+                        }
+                    }
+                }
+            }
+            QStringList actions;
+            if (auto *toolbar = top->findChild<QToolBar *>()) {
+                for (QAction *action : toolbar->actions())
+                    actions << action->text() + QLatin1Char('=') + action->objectName();
+            }
+            for (const QString &control : expected.controls)
+                EXPECT_TRUE(names.contains(control))
+                    << control.toStdString() << " not in " << names.join(' ').toStdString() << " (tools "
+                    << actions.join(' ').toStdString() << ")";
+        });
+    }
 }
 
 TEST_F(WindowKeysTest, AccessKeysAreUniqueWithinEveryWindowInBothLanguages)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs atspi-walk.py on a private D-Bus session bus, with an X server of its
+# own (Xvfb on a free display) and the accessibility bus launched on it, as
+# CI needs it: as root, without a display.  usage: atspi-walk.sh PROGRAM
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$1
+if [ -z "${ZQP3_ATSPI_SESSION:-}" ]; then
+  export ZQP3_ATSPI_SESSION=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 600); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+bus_pid=$!
+# Debian's own Python, where python3-pyatspi installs pyatspi.
+/usr/bin/python3 "$here/atspi-walk.py" "$program"
