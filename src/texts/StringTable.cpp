@@ -186,6 +186,9 @@ constexpr StringRow kRows[] = {
     {1406, u"Deviation"},
     {1407, u"Data"},
     {1408, u"&Run"},
+    // Ours: files that could not be written (1410 ... 1424).
+    {1410, u"%1 was not saved: %2"},
+    {1411, u"Nothing was printed: %1 could not be written: %2"},
     // Ours (1425 ... 1449): what a write that stops, or must not start, leaves.
     {1425,
      u"The radio reported the band %1\u2013%2 MHz, and none of the %3 programmed channels of the data file "
@@ -204,10 +207,6 @@ constexpr StringRow kRows[] = {
      u"The radio was written, but reading it back found %1 byte that differs from what was written:\n%2"},
     {1431, u"Written, but reading it back found %1 byte that differs from what was written."},
     {1432, u"%1 channel lies outside the radio's band %2\u2013%3 MHz; nothing was written."},
-
-    // Ours: files that could not be written (1410 ... 1424).
-    {1410, u"%1 was not saved: %2"},
-    {1411, u"Nothing was printed: %1 could not be written: %2"},
 
     // Ours (1510 ... 1549): the child windows by keyboard and screen reader.
     {1510, u"Cl&ose"},
@@ -752,6 +751,9 @@ constexpr StringRow kRows[] = {
     {2406, u"频偏"},
     {2407, u"数据"},
     {2408, u"运行(&R)"},
+    // Ours: files that could not be written, Chinese rows.
+    {2410, u"%1 未保存：%2"},
+    {2411, u"没有打印：无法写入 %1：%2"},
     // Ours (see 1425 ...), Chinese rows.
     {2425,
      u"电台报告的频段为 %1\u2013%2 MHz，数据文件中已编程的 %3 "
@@ -765,10 +767,6 @@ constexpr StringRow kRows[] = {
     {2430, u"电台已写入，但读回时发现 %1 个字节与写入的不同：\n%2"},
     {2431, u"已写入，但读回时发现 %1 个字节与写入的不同。"},
     {2432, u"%1 个信道在电台频段 %2\u2013%3 MHz 之外；未写入任何数据。"},
-
-    // Ours: files that could not be written, Chinese rows.
-    {2410, u"%1 未保存：%2"},
-    {2411, u"没有打印：无法写入 %1：%2"},
 
     // Ours (see 1510 ...), Chinese rows.
     {2510, u"关闭(&O)"},
