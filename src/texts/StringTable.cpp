@@ -187,6 +187,18 @@ constexpr StringRow kRows[] = {
     {1407, u"Data"},
     {1408, u"&Run"},
 
+    // Ours (1480 ... 1509): the channel grid's cells pasted by position, the
+    // Delete key on cells, and offsets given without a Duplex column.
+    {1480, u"The pasted block is %1 columns wide; from %2 on only %3 fit."},
+    {1481,
+     u"Delete left %1 as they were: a tone or a choice always holds one of its entries (Delete on Rx Freq "
+     u"empties the whole channel)."},
+    {1482, u"Empty cells in channels %1"},
+    {1483,
+     u"\"%1\" has no sign: without a Duplex column the offset's sign gives the direction (-0.600 below, +5.0 "
+     u"above)"},
+    {1484, u"\"%1\" goes the other way than Duplex \"%2\""},
+
     // Ours: the Port Devices dialog and the link diagnosis (1600 ... 1619,
     // 1700 ... 1749).
     {1600, u"Port &Devices\u2026"},
@@ -725,6 +737,13 @@ constexpr StringRow kRows[] = {
     {2406, u"频偏"},
     {2407, u"数据"},
     {2408, u"运行(&R)"},
+
+    // Ours (see 1480 ...), Chinese rows.
+    {2480, u"粘贴的区域有 %1 列；从 %2 起只能放下 %3 列。"},
+    {2481, u"删除键未改动 %1：亚音或选项总是取其列表中的一项（在接收频率上按删除键会清空整个信道）。"},
+    {2482, u"清空信道 %1 的单元格"},
+    {2483, u"“%1”没有正负号：没有 Duplex 列时，偏移的正负号表示方向（-0.600 向下，+5.0 向上）"},
+    {2484, u"“%1”与 Duplex “%2”的方向相反"},
 
     // Ours: the Port Devices dialog and the link diagnosis, Chinese rows.
     {2600, u"端口设备(&D)\u2026"},
