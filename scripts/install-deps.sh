@@ -2,8 +2,10 @@
 # Installs the Debian 12 packages the build, the tests and the application need,
 # only when some are missing. Uses sudo when not run as root. qt6-base-dev
 # brings Qt PrintSupport; poppler-utils' pdftotext reads printed PDFs back in
-# the tests. With --fuzz also clang-14 and its sanitizer and libFuzzer
-# runtimes, which only scripts/fuzz.sh needs.
+# the tests; gnumeric's ssconvert is the spreadsheet the clipboard test
+# round-trips the channel grid's cells through (about 26 MB to fetch, 93 MB
+# installed with the 16 packages it brings). With --fuzz also clang-14 and its
+# sanitizer and libFuzzer runtimes, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -11,7 +13,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei qt6-translations-l10n
-  poppler-utils
+  poppler-utils gnumeric
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
