@@ -3,8 +3,11 @@
 # only when some are missing. Uses sudo when not run as root. qt6-base-dev
 # brings Qt PrintSupport; poppler-utils' pdftotext reads printed PDFs back in
 # the tests; at-spi2-core, python3-pyatspi and dbus carry the accessibility
-# walk over the desktop's accessibility bus. With --fuzz also clang-14 and its sanitizer and libFuzzer
-# runtimes, which only scripts/fuzz.sh needs.
+# walk over the desktop's accessibility bus; gnumeric's ssconvert is the
+# spreadsheet the clipboard test round-trips the channel grid's cells through
+# (about 26 MB to fetch, 93 MB installed with the 16 packages it brings). With
+# --fuzz also clang-14 and its sanitizer and libFuzzer runtimes, which only
+# scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -12,7 +15,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei qt6-translations-l10n
-  poppler-utils
+  poppler-utils gnumeric
   at-spi2-core python3-pyatspi dbus
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -107,6 +108,15 @@ Entry CellWriter::CheckTone(const QString &given) const
             const int index = ToneIndexOfText(language, candidate);
             if (index != ToneNone
                 || candidate.compare(ToneText(language, ToneNone), Qt::CaseInsensitive) == 0)
+                return Take(ToneText(state_.LanguageIndex, index));
+        }
+    }
+    // A spreadsheet gives a tone back as a number: 67.0 as "67", or "0067.0".
+    if (CsvIsDecimal(text)) {
+        const double tenths = text.toDouble() * 10.0;
+        if (std::fabs(tenths - std::round(tenths)) < 1e-6) {
+            const int index = ToneIndexOfText(0, QString::number(std::round(tenths) / 10.0, 'f', 1));
+            if (IsCtcssToneIndex(index))
                 return Take(ToneText(state_.LanguageIndex, index));
         }
     }
@@ -223,4 +233,26 @@ CellEntries FillDown(const ProgramState &state, ChannelSheet &sheet, const QList
             texts.append({cell.row, cell.col, sheet.TextMatrix(*top, cell.col)});
     }
     return PutCellTexts(state, sheet, texts);
+}
+
+CellsEmptied EmptyCells(const ProgramState &state, ChannelSheet &sheet, const QList<GridCell> &cells)
+{
+    const auto mayBeEmpty = [](const GridCell &cell) {
+        return cell.col == Receive || cell.col == Transmit || cell.col == Alias;
+    };
+    CellsEmptied result;
+    QList<CellInput> texts;
+    for (const GridCell &cell : cells) {
+        if (IsCell(cell.row, cell.col) && mayBeEmpty(cell))
+            texts.append({cell.row, cell.col, QString()});
+    }
+    result.entries = PutCellTexts(state, sheet, texts);
+    // Cells of a channel emptied with them are no longer left.
+    for (const GridCell &cell : cells) {
+        if (IsCell(cell.row, cell.col) && !mayBeEmpty(cell) && !sheet.TextMatrix(cell.row, cell.col).isEmpty()
+            && !result.left.contains(cell.col))
+            result.left.append(cell.col);
+    }
+    std::sort(result.left.begin(), result.left.end());
+    return result;
 }

@@ -66,3 +66,14 @@ struct GridCell {
     bool operator==(const GridCell &) const = default;
 };
 CellEntries FillDown(const ProgramState &state, ChannelSheet &sheet, const QList<GridCell> &cells);
+
+// The Delete key on cells: those that may be empty are emptied as a commit of
+// nothing would empty them (Rx Freq: the whole channel; Tx Freq: the transmit
+// frequency and the encode tone; Alias); a tone or choice cell holding a text
+// is left, and its column named in `left` (grid columns, ascending, each
+// once).
+struct CellsEmptied {
+    CellEntries entries;
+    QList<int> left;
+};
+CellsEmptied EmptyCells(const ProgramState &state, ChannelSheet &sheet, const QList<GridCell> &cells);

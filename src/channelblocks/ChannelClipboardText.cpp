@@ -15,6 +15,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -29,6 +30,7 @@ struct PastedLines {
     HeaderKind kind = HeaderKind::None;
     TabLine header;
     QList<TabLine> rows;
+    QList<std::pair<int, int>> malformed; // line, reason: quotes the reader could not take
 };
 
 bool SameName(const QString &field, const QString &name)
@@ -49,10 +51,34 @@ int GridColumnNamed(const QString &field)
     return -1;
 }
 
+// The records of text separated by commas or semicolons, read as Import
+// Channels reads them.
+QList<TabLine> ReadSeparated(const QByteArray &utf8, char separator, QList<std::pair<int, int>> &malformed)
+{
+    QList<TabLine> lines;
+    CsvReader reader(utf8, separator);
+    CsvReader::Record record;
+    while (reader.next(record)) {
+        if (record.error != CsvReader::Error::None)
+            malformed.append({record.line,
+                              record.error == CsvReader::Error::QuoteNotClosed ? TextId::CsvQuoteNotClosed
+                                                                               : TextId::CsvQuoteMisplaced});
+        lines.append({record.fields, record.line});
+    }
+    return lines;
+}
+
+// The lines of a pasted text, with its header when the first line that is not
+// blank is one: the channel list's (separated by tabs, commas or semicolons,
+// whichever the line holds most of, as Import Channels finds it) or the
+// grid's own column headers.
 PastedLines SplitPasted(const QString &text)
 {
     PastedLines pasted;
-    QList<TabLine> lines = ReadTabText(text);
+    const QByteArray utf8 = text.toUtf8();
+    const char separator = CsvHeaderSeparator(utf8);
+    QList<TabLine> lines =
+        separator == '\t' ? ReadTabText(text) : ReadSeparated(utf8, separator, pasted.malformed);
     lines.removeIf([](const TabLine &line) { return line.isBlank(); });
     if (lines.isEmpty())
         return pasted;
@@ -69,6 +95,8 @@ PastedLines SplitPasted(const QString &text)
         pasted.header = lines.takeFirst();
     }
     pasted.rows = lines;
+    if (pasted.kind == HeaderKind::None)
+        pasted.malformed.clear(); // cells, not a channel list
     return pasted;
 }
 
@@ -145,6 +173,10 @@ void ListBuilder::Add(const QStringList &fields, int pastedLine)
 
 void ListBuilder::Build(const PastedLines &pasted)
 {
+    for (const auto &[line, reasonId] : pasted.malformed)
+        Problem(line, reasonId);
+    if (!problems.isEmpty())
+        return;
     if (pasted.kind == HeaderKind::Grid)
         GridRows(pasted);
     else
@@ -153,17 +185,8 @@ void ListBuilder::Build(const PastedLines &pasted)
 
 void ListBuilder::ListRows(const PastedLines &pasted)
 {
-    QStringList header;
-    int headerLine = 0;
-    if (pasted.kind == HeaderKind::List) {
-        header = pasted.header.fields;
-        headerLine = pasted.header.line;
-    } else {
-        // The list's own columns in their order, as many as the first row has.
-        const qsizetype count = pasted.rows.constFirst().fields.size();
-        for (qsizetype column = 0; column < count; ++column)
-            header.append(ChannelCsvColumnName(static_cast<int>(column)));
-    }
+    QStringList header = pasted.header.fields;
+    const int headerLine = pasted.header.line;
     const qsizetype width = header.size();
     qsizetype location = -1;
     for (qsizetype i = 0; i < width && location < 0; ++i) {
@@ -334,13 +357,19 @@ QList<QStringList> CellsOfClipboardText(const QString &text)
     return block;
 }
 
-int PastedChannelCount(const QString &text) { return static_cast<int>(SplitPasted(text).rows.size()); }
+bool IsChannelsText(const QString &text) { return SplitPasted(text).kind != HeaderKind::None; }
+
+int PastedChannelCount(const QString &text)
+{
+    const PastedLines pasted = SplitPasted(text);
+    return pasted.kind == HeaderKind::None ? 0 : static_cast<int>(pasted.rows.size());
+}
 
 ChannelPaste PasteChannelsText(ProgramState &state, ChannelSheet &sheet, int firstRow, const QString &text)
 {
     ChannelPaste paste;
     const PastedLines pasted = SplitPasted(text);
-    if (pasted.rows.isEmpty() || firstRow < 1 || firstRow > kLastRow) {
+    if (pasted.kind == HeaderKind::None || pasted.rows.isEmpty() || firstRow < 1 || firstRow > kLastRow) {
         paste.problems.append(state.LoadText(TextId::GridNothingToPaste));
         return paste;
     }
@@ -371,5 +400,58 @@ ChannelPaste PasteChannelsText(ProgramState &state, ChannelSheet &sheet, int fir
     paste.pasted = true;
     paste.rows = list.filled;
     paste.warnings = Capped(details, state.LanguageIndex);
+    return paste;
+}
+
+CellPaste PasteCellsText(const ProgramState &state, ChannelSheet &sheet, int top, int left,
+                         const QList<GridCell> &selection, const QString &text)
+{
+    CellPaste paste;
+    const QList<QStringList> block = CellsOfClipboardText(text);
+    if (block.isEmpty() || top < 1 || top > kLastRow || left < ChannelColumn::Receive
+        || left > ChannelColumn::Alias) {
+        paste.problems.append(state.LoadText(TextId::GridNothingToPaste));
+        return paste;
+    }
+    QList<CellInput> cells;
+    if (block.size() == 1 && block.constFirst().size() == 1 && selection.size() > 1) {
+        const QString value = block.constFirst().constFirst();
+        paste.top = paste.left = std::numeric_limits<int>::max();
+        for (const GridCell &cell : selection) {
+            cells.append({cell.row, cell.col, value});
+            paste.top = std::min(paste.top, cell.row);
+            paste.left = std::min(paste.left, cell.col);
+            paste.bottom = std::max(paste.bottom, cell.row);
+            paste.right = std::max(paste.right, cell.col);
+        }
+    } else {
+        qsizetype width = 0;
+        for (const QStringList &row : block)
+            width = std::max(width, row.size());
+        const int fit = ChannelColumn::Alias - left + 1;
+        if (width > fit) {
+            paste.problems.append(
+                state.LoadText(TextId::GridBlockTooWide)
+                    .arg(QString::number(width),
+                         state.LoadText(TextId::ChannelGridHeaders[static_cast<size_t>(left)]),
+                         QString::number(fit)));
+            return paste;
+        }
+        paste.top = top;
+        paste.left = left;
+        paste.bottom = std::min(kLastRow, top + static_cast<int>(block.size()) - 1);
+        paste.right = left + static_cast<int>(width) - 1;
+        for (int row = top; row <= paste.bottom; ++row) {
+            const QStringList &texts = block.at(row - top);
+            for (qsizetype c = 0; c < texts.size(); ++c)
+                cells.append({row, left + static_cast<int>(c), texts.at(c)});
+        }
+    }
+    const CellEntries entries = PutCellTexts(state, sheet, cells);
+    for (const CellProblem &problem : entries.problems)
+        paste.problems.append(CellProblemText(problem, state.LanguageIndex));
+    paste.problems = Capped(paste.problems, state.LanguageIndex);
+    paste.pasted = entries.applied;
+    paste.changed = entries.changed;
     return paste;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channelblocks/CellEntry.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,37 @@ QString ChannelsClipboardText(const ProgramState &state, ChannelSheet &sheet, co
 QString CellsClipboardText(const ChannelSheet &sheet, int top, int left, int bottom, int right);
 QList<QStringList> CellsOfClipboardText(const QString &text);
 
-// The channel rows of a pasted text: every line but blank lines and a header.
+// Whether a pasted text is channels: its first line that is not blank is a
+// header, the channel list's (its fields separated by tabs, commas or
+// semicolons, whichever the line holds most of, as Import Channels finds it;
+// among them Location or Frequency) or the grid's own column headers (two of
+// them at least, in either language). Any other text is cells.
+bool IsChannelsText(const QString &text);
+
+// The channel rows of a pasted channels text: every line but blank lines and
+// the header; 0 for a text of cells.
 int PastedChannelCount(const QString &text);
+
+// A text of cells pasted on the grid, as spreadsheets and the grid's own Copy
+// put cells on the clipboard: rows of tab-separated values, no header.
+// - One value with more than one cell selected goes into every selected cell.
+// - Otherwise the block goes by position from cell (top, left) rightward and
+//   downward (a single column downward); rows beyond channel 128 are left
+//   out (the caller has asked), a block wider than the columns from `left`
+//   to Alias is refused.
+// Each cell goes through PutCellTexts: the rules of typing or choosing it,
+// all or nothing. Problems are listed in state's language.
+struct CellPaste {
+    bool pasted = false;
+    QList<int> changed; // rows whose texts changed
+    int top = 0;        // the cells the paste covers
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    QStringList problems; // why nothing was pasted, one line each
+};
+CellPaste PasteCellsText(const ProgramState &state, ChannelSheet &sheet, int top, int left,
+                         const QList<GridCell> &selection, const QString &text);
 
 struct ChannelPaste {
     bool pasted = false;

@@ -341,7 +341,26 @@ ChannelTexts Importer::buildRow(int line)
 
 void Importer::readTransmit(int line)
 {
-    const QString duplex = effective(CsvColumn::Duplex).trimmed();
+    QString duplex = effective(CsvColumn::Duplex).trimmed();
+    QString offset = effective(CsvColumn::Offset).trimmed();
+    // A signed offset says its direction: alone (a list without Duplex), or
+    // the same way as Duplex.
+    const QChar sign = offset.isEmpty() ? QChar() : offset.front();
+    const bool signedOffset = sign == QLatin1Char('+') || sign == QLatin1Char('-');
+    if (signedOffset)
+        offset.remove(0, 1);
+    if (columns_[CsvColumn::Duplex] < 0 && columns_[CsvColumn::Offset] >= 0) {
+        if (!CsvIsDecimal(offset)) {
+            problem(line, CsvColumn::Offset, TextId::CsvNotANumber, {value(CsvColumn::Offset)});
+            return;
+        }
+        if (!signedOffset && FreqUnitsOf(offset) != 0) {
+            // Never taken as simplex: a repeater list would lose its offsets.
+            problem(line, CsvColumn::Offset, TextId::CsvOffsetUnsigned, {value(CsvColumn::Offset)});
+            return;
+        }
+        duplex = signedOffset && FreqUnitsOf(offset) != 0 ? QString(sign) : QString();
+    }
     const bool plus = duplex == QLatin1String("+");
     const bool minus = duplex == QLatin1String("-");
     const bool split = duplex.compare(QLatin1String("split"), Qt::CaseInsensitive) == 0;
@@ -356,9 +375,13 @@ void Importer::readTransmit(int line)
                 {effective(CsvColumn::Duplex), QStringLiteral("\"\", +, -, split")});
         return;
     }
-    const QString offset = effective(CsvColumn::Offset).trimmed();
-    if (!CsvIsDecimal(offset)) {
+    if (!CsvIsDecimal(offset) || (signedOffset && split)) {
         problem(line, CsvColumn::Offset, TextId::CsvNotANumber, {effective(CsvColumn::Offset)});
+        return;
+    }
+    if (signedOffset && duplex != sign) {
+        problem(line, CsvColumn::Offset, TextId::CsvOffsetAgainstDuplex,
+                {effective(CsvColumn::Offset), duplex});
         return;
     }
     if (!sheet_.IsProgrammed(kScratchRow))

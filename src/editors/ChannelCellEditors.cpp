@@ -11,6 +11,7 @@
 #include "texts/StringIds.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,6 +105,7 @@ void ChannelCellEditors::Open(int row, int col)
         return;
     }
 
+    remembered_ = cell;
     QComboBox *combo = nullptr;
     if (col == Decode || col == Encode) {
         combo = CboChannel[kToneCombo];
@@ -205,13 +207,19 @@ void ChannelCellEditors::CommitTextEditor(bool focusGrid)
         emit RowEdited(editRow_);
 }
 
-void ChannelCellEditors::CancelTextEditor()
+void ChannelCellEditors::Cancel()
 {
-    if (open_ != Editor::Text)
+    if (open_ == Editor::None)
         return;
+    QComboBox *combo = OpenCombo();
     open_ = Editor::None;
     grid_.setFocus(Qt::OtherFocusReason);
-    txtChannel->hide();
+    if (combo) {
+        combo->hidePopup();
+        combo->hide();
+    } else {
+        txtChannel->hide();
+    }
     sheet_.SetTextMatrix(editRow_, editCol_, remembered_);
 }
 
@@ -246,7 +254,7 @@ bool ChannelCellEditors::TextEditorKey(QKeyEvent *key)
         return true;
     }
     if (key->key() == Qt::Key_Escape) {
-        CancelTextEditor();
+        Cancel();
         return true;
     }
     if (key->matches(QKeySequence::Paste)) // Shift+Insert carries no character
@@ -271,8 +279,38 @@ bool ChannelCellEditors::TextEditorKey(QKeyEvent *key)
     return !IsFrequencyCharacter(ch);
 }
 
+bool ChannelCellEditors::LeavesList(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return modifiers != Qt::NoModifier; // alone, Up and Down are the list's
+    case Qt::Key_Space: return modifiers == Qt::ShiftModifier;
+    case Qt::Key_Home:
+    case Qt::Key_End: return modifiers.testFlag(Qt::ControlModifier);
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
 bool ChannelCellEditors::ComboKey(QKeyEvent *key)
 {
+    if (key->key() == Qt::Key_Escape) {
+        Cancel();
+        return true;
+    }
+    if (LeavesList(key)) {
+        // The grid's keys: the list is left as it was opened, and the grid
+        // does with the key what it does without an open list.
+        Cancel();
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                        static_cast<ushort>(key->count()));
+        QCoreApplication::sendEvent(&grid_, &again);
+        return true;
+    }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     const int row = editRow_;

@@ -44,6 +44,9 @@ public:
     void Commit();
     // Hides the open editor without committing it.
     void Discard();
+    // Escape: the cell gets back the text it had when the editor opened, the
+    // editor is hidden and the grid takes the focus.
+    void Cancel();
 
 signals:
     // Enter committed the editor; the current cell moves on to (row, col).
@@ -62,9 +65,12 @@ private:
     void PlaceCombo(QComboBox *combo);
     bool TextEditorKey(QKeyEvent *key);
     bool ComboKey(QKeyEvent *key);
+    // Keys that leave a list whose drop-down is closed, uncommitted, and act
+    // on the grid: Shift or Ctrl with an arrow, Shift+Space, Ctrl+Home,
+    // Ctrl+End, Page Up and Page Down.
+    static bool LeavesList(const QKeyEvent *key);
     void CommitTextEditor(bool focusGrid);
     void CommitCombo(bool focusGrid);
-    void CancelTextEditor();
 
     ProgramState &state_;
     ChannelSheet &sheet_;
@@ -76,7 +82,7 @@ private:
     std::array<QComboBox *, 3> CboChannel{};
 
     Editor open_ = Editor::None;
-    QString remembered_; // the cell's text when the text editor opened
+    QString remembered_; // the cell's text when the open editor opened
     int editRow_ = 1;    // the cell under the open editor
     int editCol_ = 1;
 };

@@ -28,6 +28,11 @@ using namespace ChannelColumn;
 constexpr std::array<int, ChannelSheet::Cols> kColumnTwips = {600, 900,  900, 1150, 1150, 900, 900,
                                                               900, 1080, 900, 900,  900,  900};
 constexpr int kRowTwips = 240;
+// Under the grid: a gap, the buttons, a margin.
+constexpr int kGapTwips = 120;
+constexpr int kButtonTwips = 375;
+// The fewest channel rows the grid shows however small the window.
+constexpr int kFewestRows = 4;
 } // namespace
 
 ChannelForm::ChannelForm(ProgramState &state, QWidget *parent)
@@ -70,9 +75,9 @@ void ChannelForm::BuildWindow()
     auto makeButton = [this](const char *name, int leftTwips) {
         auto *button = new QPushButton(Picture1);
         button->setObjectName(QLatin1String(name));
-        // Below the grid even when rows are taller than their twips.
-        const int top = std::max(TwipsToPixels(4800), NaturalGridHeight() + TwipsToPixels(120));
-        button->setGeometry(TwipsToPixels(leftTwips), top, TwipsToPixels(975), TwipsToPixels(375));
+        // Under the grid; they follow it as it grows and shrinks.
+        button->setGeometry(TwipsToPixels(leftTwips), NaturalGridHeight() + TwipsToPixels(kGapTwips),
+                            TwipsToPixels(975), TwipsToPixels(kButtonTwips));
         return button;
     };
     CmdCHUp = makeButton("CmdCHUp", 120);
@@ -99,10 +104,10 @@ void ChannelForm::BuildWindow()
     setFocusProxy(ChannelGrid_);
 
     // A window made smaller than the grid (to fit a small workspace) keeps
-    // its buttons; the grid scrolls instead.
+    // its buttons; the grid shows fewer rows and scrolls.
     setMinimumSize(CmdCHDel->geometry().right() + 1 + TwipsToPixels(120),
-                   CmdCHDel->geometry().bottom() + 1 + TwipsToPixels(120));
-    resize(NaturalGridWidth() + TwipsToPixels(300), std::max(TwipsToPixels(5400), NaturalGridHeight()));
+                   SmallestGridHeight() + RoomUnderGrid());
+    resize(NaturalGridWidth() + TwipsToPixels(300), NaturalGridHeight() + RoomUnderGrid());
     RefreshChannel();
 }
 
@@ -141,11 +146,18 @@ int ChannelForm::NaturalGridHeight() const
 
 QWidget *ChannelForm::FirstFocus() const { return ChannelGrid_; }
 
+int ChannelForm::SmallestGridHeight() const
+{
+    return (kFewestRows + 1) * ChannelGrid_->HeaderRowHeight() + TwipsToPixels(80);
+}
+
+int ChannelForm::RoomUnderGrid() const { return TwipsToPixels(kGapTwips + kButtonTwips + kGapTwips); }
+
 void ChannelForm::FitToArea(int areaInnerHeight)
 {
     QWidget *outer = OuterWindow();
     const int frame = outer->height() - height(); // title bar and borders of a child window
-    const int showsButtons = frame + CmdCHUp->geometry().bottom() + 1 + TwipsToPixels(120);
+    const int showsButtons = frame + ChannelGrid_->y() + NaturalGridHeight() + RoomUnderGrid();
     outer->resize(NaturalGridWidth() + TwipsToPixels(300),
                   std::max(static_cast<int>(0.95 * areaInnerHeight), showsButtons));
 }
@@ -308,17 +320,21 @@ void ChannelForm::resizeEvent(QResizeEvent *event)
         return;
     const QWidget *outer = OuterWindow();
     const int windowWidth = outer->width();
-    const int windowHeight = outer->height();
     const int naturalWidth = NaturalGridWidth();
-    const int naturalHeight = NaturalGridHeight();
     int width = naturalWidth;
     if (ChannelGrid_->x() + naturalWidth + TwipsToPixels(200) > windowWidth)
         width = static_cast<int>((windowWidth - TwipsToPixels(350)) * 0.97);
-    int height = naturalHeight;
-    if (ChannelGrid_->y() + naturalHeight + TwipsToPixels(500) > windowHeight)
-        height = static_cast<int>((windowHeight - TwipsToPixels(350)) * 0.8);
-    ChannelGrid_->resize(std::max(width, 1), std::max(height, 1));
+    // The grid takes the height the window has, the buttons under it: a
+    // maximised editor shows more channels, a small one fewer.
+    const int height = std::max(SmallestGridHeight(), this->height() - ChannelGrid_->y() - RoomUnderGrid());
+    ChannelGrid_->resize(std::max(width, 1), height);
+    const int buttonsTop = ChannelGrid_->y() + height + TwipsToPixels(kGapTwips);
+    for (QPushButton *button : {CmdCHUp, CmdCHDown, CmdCHDel, Command1}) {
+        if (button)
+            button->move(button->x(), buttonsTop);
+    }
     Picture1->resize(Picture1->size().expandedTo(size()));
+    emit GridLaidOut();
 }
 
 bool ChannelForm::event(QEvent *event)

@@ -80,6 +80,9 @@ signals:
     // grid has changed. stepTextId and channel name the change for an undo
     // step ("Edit channel %1", channel 5).
     void RowsEdited(int stepTextId, int channel, const QList<int> &rows);
+    // The window's size changed and the grid and the buttons under it have
+    // taken their new places.
+    void GridLaidOut();
 
 protected:
     // Captions and headers in the language, and every row from the image.
@@ -107,6 +110,10 @@ private:
     void UseFontThatFitsTheColumns();
     int NaturalGridWidth() const;
     int NaturalGridHeight() const;
+    // The header and the fewest channel rows the grid keeps.
+    int SmallestGridHeight() const;
+    // The gap, the buttons and the margin under the grid.
+    int RoomUnderGrid() const;
     int TwipsToPixels(int twips) const;
 
     ProgramState &state_;

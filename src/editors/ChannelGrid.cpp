@@ -204,6 +204,16 @@ void ChannelGrid::keyPressEvent(QKeyEvent *event)
     if (modifiers == Qt::ShiftModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
         && ExtendChannels(event->key() == Qt::Key_Up ? -1 : 1))
         return;
+    if (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_Space) {
+        // The current channel, whole; Shift+Up and Shift+Down go on from it.
+        if (Row() > 0)
+            SelectChannels({Row()});
+        return;
+    }
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Delete) {
+        emit DeletePressed();
+        return;
+    }
     if (event->key() == Qt::Key_Menu) {
         const QModelIndex current = currentIndex();
         emit ContextMenuWanted(

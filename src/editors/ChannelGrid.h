@@ -17,9 +17,11 @@ class QLabel;
 // characters are reported to the window, which lays its editors over a cell.
 //
 // Besides the current cell it keeps a selection, as spreadsheets do: whole
-// channels by their row headers (click, Shift+click, Ctrl+click, then
-// Shift+Up and Shift+Down), all of them with Ctrl+A, or a block of cells
-// (drag, Shift+click, Shift+arrows). The row headers of selected channels
+// channels by their row headers (click, Shift+click, Ctrl+click) or the
+// current one by Shift+Space, then Shift+Up and Shift+Down, all of them with
+// Ctrl+A, or a block of cells (drag, Shift+click, Shift+arrows). Ctrl+Home
+// and Ctrl+End go to the first and the last channel. The Delete key is
+// reported to the window. The row headers of selected channels
 // drag them elsewhere (ChannelRowDrag). A right click asks for the context
 // menu over the selection, selecting the cell or channel under the mouse
 // first when it is not selected.
@@ -61,6 +63,8 @@ signals:
     void LeftButtonReleased();
     void EnterPressed();
     void CharacterTyped(const QString &text);
+    // Delete without Shift or Ctrl (Ctrl+Delete is Delete Channels).
+    void DeletePressed();
     void ContextMenuWanted(const QPoint &globalPos);
     // The row headers of channels were dragged: rows go before grid row
     // `before` (129: after the last).

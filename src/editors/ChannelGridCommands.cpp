@@ -3,6 +3,7 @@
 #include "channelblocks/CellEntry.h"
 #include "channelblocks/ChannelClipboardText.h"
 #include "channelblocks/ChannelFind.h"
+#include "channelblocks/ClipboardHtml.h"
 #include "channelblocks/DeleteModeSetting.h"
 #include "channels/ChannelSheet.h"
 #include "editors/ChannelFindBar.h"
@@ -60,6 +61,7 @@ ChannelGridCommands::ChannelGridCommands(ProgramState &state, ChannelForm &form,
         contextMenu_->popup(globalPos);
     });
     connect(&grid, &ChannelGrid::ChannelsDropped, this, &ChannelGridCommands::Drop);
+    connect(&grid, &ChannelGrid::DeletePressed, this, &ChannelGridCommands::DeleteKey);
     connect(grid.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ChannelGridCommands::StateChanged);
     connect(findBar_, &ChannelFindBar::FindNext, this, &ChannelGridCommands::FindNext);
@@ -69,6 +71,8 @@ ChannelGridCommands::ChannelGridCommands(ProgramState &state, ChannelForm &form,
     connect(&Sheet(), &QAbstractItemModel::headerDataChanged, findBar_, &ChannelFindBar::RefreshFace);
     // The window keeps room for the bar in either language.
     connect(&Sheet(), &QAbstractItemModel::headerDataChanged, this, &ChannelGridCommands::PlaceFindBar);
+    // It stands beside the buttons, which follow the grid's height.
+    connect(&form_, &ChannelForm::GridLaidOut, this, &ChannelGridCommands::PlaceFindBar);
     PlaceFindBar();
 }
 
@@ -129,8 +133,9 @@ void ChannelGridCommands::Copy()
 {
     auto *mime = new QMimeData;
     const QList<int> channels = Grid().SelectedChannels();
+    QString text;
     if (!channels.isEmpty()) {
-        mime->setText(ChannelsClipboardText(state_, Sheet(), channels));
+        text = ChannelsClipboardText(state_, Sheet(), channels);
     } else {
         QList<GridCell> cells = Grid().SelectedCells();
         if (cells.isEmpty() && Grid().Row() > 0)
@@ -143,9 +148,13 @@ void ChannelGridCommands::Copy()
             cells.begin(), cells.end(), [](const GridCell &a, const GridCell &b) { return a.row < b.row; });
         auto [left, right] = std::minmax_element(
             cells.begin(), cells.end(), [](const GridCell &a, const GridCell &b) { return a.col < b.col; });
-        mime->setText(CellsClipboardText(Sheet(), top->row, left->col, bottom->row, right->col));
+        text = CellsClipboardText(Sheet(), top->row, left->col, bottom->row, right->col);
         mime->setData(QString::fromLatin1(CellsMimeType), QByteArray::number(left->col));
     }
+    // The same cells twice: as text, and as a table a spreadsheet takes as
+    // its cells.
+    mime->setText(text);
+    mime->setHtml(ClipboardHtml(text));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
@@ -162,13 +171,29 @@ void ChannelGridCommands::Paste()
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const QString text = mime ? mime->text() : QString();
-    if (mime && mime->hasFormat(QString::fromLatin1(CellsMimeType))) {
-        bool ok = false;
-        const int left = mime->data(QString::fromLatin1(CellsMimeType)).toInt(&ok);
-        if (ok && left >= ChannelColumn::Receive && left <= ChannelColumn::Alias && PasteCells(text, left))
-            return;
+    if (IsChannelsText(text)) {
+        PasteChannels(text);
+        return;
     }
-    PasteChannels(text);
+    // Cells go from the top left selected cell (or the current one) on. On
+    // whole channels, cells copied in the grid go back into the columns they
+    // came from.
+    const QList<GridCell> selected = Grid().SelectedCells();
+    int top = Grid().Row();
+    int left = Grid().Col();
+    if (!selected.isEmpty()) {
+        top = selected.constFirst().row;
+        left = std::min_element(selected.begin(), selected.end(), [](const GridCell &a, const GridCell &b) {
+                   return a.col < b.col;
+               })->col;
+    }
+    if (mime && mime->hasFormat(QString::fromLatin1(CellsMimeType)) && !Grid().SelectedChannels().isEmpty()) {
+        bool ok = false;
+        const int copiedFrom = mime->data(QString::fromLatin1(CellsMimeType)).toInt(&ok);
+        if (ok && copiedFrom >= ChannelColumn::Receive && copiedFrom <= ChannelColumn::Alias)
+            left = copiedFrom;
+    }
+    PasteCells(text, top, left, selected);
 }
 
 bool ChannelGridCommands::AskPastEnd(int rows, int first)
@@ -184,30 +209,24 @@ bool ChannelGridCommands::AskPastEnd(int rows, int first)
     return box.exec() == QMessageBox::Ok;
 }
 
-bool ChannelGridCommands::PasteCells(const QString &text, int left)
+void ChannelGridCommands::PasteCells(const QString &text, int top, int left, const QList<GridCell> &selected)
 {
     const QList<QStringList> block = CellsOfClipboardText(text);
-    if (block.isEmpty())
-        return false;
-    const int top = PasteRow();
-    if (!AskPastEnd(static_cast<int>(block.size()), top))
-        return true;
-    const CellEntries result = PutCellBlock(state_, Sheet(), top, left, block);
-    if (!result.applied) {
-        QStringList problems;
-        for (const CellProblem &problem : result.problems)
-            problems.append(CellProblemText(problem, state_.LanguageIndex));
-        ShowProblems(TextId::GridPasteFailed, problems);
-        return true;
+    if (block.isEmpty() || top < 1 || left < ChannelColumn::Receive) {
+        QMessageBox::information(&window_, kCaption, state_.LoadText(TextId::GridNothingToPaste));
+        return;
     }
-    qsizetype width = 0;
-    for (const QStringList &row : block)
-        width = std::max(width, row.size());
-    const int bottom = std::min(kLastRow, top + static_cast<int>(block.size()) - 1);
-    const int right = std::min<int>(ChannelColumn::Alias, left + static_cast<int>(width) - 1);
-    Report(TextId::HistoryPasteCells, RowsFrom(top, bottom), result.changed);
-    Grid().SelectCells(top, left, bottom, right);
-    return true;
+    const bool fillsSelection = block.size() == 1 && block.constFirst().size() == 1 && selected.size() > 1;
+    if (!fillsSelection && !AskPastEnd(static_cast<int>(block.size()), top))
+        return;
+    const CellPaste paste = PasteCellsText(state_, Sheet(), top, left, selected, text);
+    if (!paste.pasted) {
+        ShowProblems(TextId::GridPasteFailed, paste.problems);
+        return;
+    }
+    Report(TextId::HistoryPasteCells, RowsFrom(paste.top, paste.bottom), paste.changed);
+    if (!fillsSelection)
+        Grid().SelectCells(paste.top, paste.left, paste.bottom, paste.right);
 }
 
 void ChannelGridCommands::PasteChannels(const QString &text)
@@ -303,6 +322,26 @@ void ChannelGridCommands::DeleteChannels()
     }
     Report(TextId::HistoryDeleteChannels, rows, ::DeleteChannels(Sheet(), rows, *mode));
     Grid().SetCurrentCell(rows.constFirst(), std::max(Grid().Col(), 1));
+}
+
+void ChannelGridCommands::DeleteKey()
+{
+    form_.TransferFocus();
+    if (HasSelectedChannels()) {
+        DeleteChannels();
+        return;
+    }
+    QList<GridCell> cells = Grid().SelectedCells();
+    if (cells.isEmpty() && Grid().Row() > 0)
+        cells.append({Grid().Row(), Grid().Col()});
+    const CellsEmptied result = EmptyCells(state_, Sheet(), cells);
+    Report(TextId::HistoryEmptyCells, RowsOf(cells), result.entries.changed);
+    if (result.left.isEmpty())
+        return;
+    QStringList names;
+    for (int col : result.left)
+        names.append(state_.LoadText(TextId::ChannelGridHeaders[static_cast<size_t>(col)]));
+    emit StatusMessage(state_.LoadText(TextId::GridCellsLeft).arg(names.join(QStringLiteral(", "))));
 }
 
 void ChannelGridCommands::ToggleDeleteMovesUp()

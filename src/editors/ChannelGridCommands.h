@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channelblocks/CellEntry.h"
 #include "channelblocks/ChannelBlocks.h"
 
 #include <QList>
@@ -18,9 +19,10 @@ class QWidget;
 
 // The channel editor's spreadsheet commands over the rules of
 // channelblocks: Cut, Copy and Paste of whole channels (the channel list as
-// tab-separated text) and of blocks of cells, Fill Down, Select All, Insert
-// and Delete Channels, the drag of row headers, Sort and Find, with their
-// questions, messages, the context menu and the find bar. The main window's
+// tab-separated text and as an HTML table) and of blocks of cells, Fill Down,
+// Select All, Insert and Delete Channels, the Delete key, the drag of row
+// headers, Sort and Find, with their questions, messages, the context menu
+// and the find bar. The main window's
 // command bar runs them (after committing an open cell editor) and names the
 // steps they report for undo.
 class ChannelGridCommands : public QObject {
@@ -53,6 +55,10 @@ public:
     void SelectAllChannels();
     void InsertChannel();
     void DeleteChannels();
+    // The Delete key: Delete Channels on whole selected channels; on cells,
+    // empties those that may be empty and says in the status bar which were
+    // left and why.
+    void DeleteKey();
     void ToggleDeleteMovesUp();
     void Sort(SortKey key);
     void ShowFind();
@@ -67,6 +73,8 @@ signals:
     void Edited(int textId, const QString &argument, const QList<int> &rows);
     // The selection or the delete mode changed: tools may change state.
     void StateChanged();
+    // A note for the status bar.
+    void StatusMessage(const QString &text);
 
 private:
     ChannelGrid &Grid() const;
@@ -76,7 +84,7 @@ private:
     QList<int> TargetRows() const;
     // The first row a paste fills.
     int PasteRow() const;
-    bool PasteCells(const QString &text, int left);
+    void PasteCells(const QString &text, int top, int left, const QList<GridCell> &selected);
     void PasteChannels(const QString &text);
     bool AskPastEnd(int rows, int first);
     void Report(int textId, const QList<int> &named, const QList<int> &changed);

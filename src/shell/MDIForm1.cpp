@@ -51,6 +51,10 @@
 
 namespace {
 
+// How long a note of the channel grid stays in the status bar (it covers the
+// date, time and port panels meanwhile).
+constexpr int kGridNoteMilliseconds = 15000;
+
 QString withoutAccessKey(QString caption)
 {
     caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
@@ -743,6 +747,8 @@ ChannelForm *MDIForm1::MakeChannelForm()
                 RecordStep(textId, argument);
             });
     connect(gridCommands_, &ChannelGridCommands::StateChanged, this, &MDIForm1::RefreshGridTools);
+    connect(gridCommands_, &ChannelGridCommands::StatusMessage, statusBar_,
+            [this](const QString &text) { statusBar_->showMessage(text, kGridNoteMilliseconds); });
     const QString edit = QStringLiteral("miEdit");
     QList<QAction *> menu;
     for (const char *tool : {"miCut", "miCopy", "miPaste", "", "miFillDown", "miSelectAllChannels", "",

@@ -427,6 +427,13 @@ inline constexpr int GridFindNone = 1876;
 inline constexpr int GridFindWrappedToFirst = 1877;
 inline constexpr int GridFindWrappedToLast = 1878;
 inline constexpr int GridFindHint = 1879;
+// Ours (1480 ... 1509): the channel grid's cells pasted by position, the
+// Delete key on cells, and offsets given without a Duplex column.
+inline constexpr int GridBlockTooWide = 1480;
+inline constexpr int GridCellsLeft = 1481;
+inline constexpr int HistoryEmptyCells = 1482;
+inline constexpr int CsvOffsetUnsigned = 1483;
+inline constexpr int CsvOffsetAgainstDuplex = 1484;
 // Ours (1890 ... 1899): the user guide.
 inline constexpr int UserGuideCommand = 1890;
 inline constexpr int UserGuideCaption = 1891;

@@ -208,6 +208,18 @@ constexpr StringRow kRows[] = {
     {1431, u"Written, but reading it back found %1 byte that differs from what was written."},
     {1432, u"%1 channel lies outside the radio's band %2\u2013%3 MHz; nothing was written."},
 
+    // Ours (1480 ... 1509): the channel grid's cells pasted by position, the
+    // Delete key on cells, and offsets given without a Duplex column.
+    {1480, u"The pasted block is %1 columns wide; from %2 on only %3 fit."},
+    {1481,
+     u"Delete left %1 as they were: a tone or a choice always holds one of its entries (Delete on Rx Freq "
+     u"empties the whole channel)."},
+    {1482, u"Empty cells in channels %1"},
+    {1483,
+     u"\"%1\" has no sign: without a Duplex column the offset's sign gives the direction (-0.600 below, +5.0 "
+     u"above)"},
+    {1484, u"\"%1\" goes the other way than Duplex \"%2\""},
+
     // Ours (1510 ... 1549): the child windows by keyboard and screen reader.
     {1510, u"Cl&ose"},
     {1511, u"Incept tone"},
@@ -767,6 +779,13 @@ constexpr StringRow kRows[] = {
     {2430, u"电台已写入，但读回时发现 %1 个字节与写入的不同：\n%2"},
     {2431, u"已写入，但读回时发现 %1 个字节与写入的不同。"},
     {2432, u"%1 个信道在电台频段 %2\u2013%3 MHz 之外；未写入任何数据。"},
+
+    // Ours (see 1480 ...), Chinese rows.
+    {2480, u"粘贴的区域有 %1 列；从 %2 起只能放下 %3 列。"},
+    {2481, u"删除键未改动 %1：亚音或选项总是取其列表中的一项（在接收频率上按删除键会清空整个信道）。"},
+    {2482, u"清空信道 %1 的单元格"},
+    {2483, u"“%1”没有正负号：没有 Duplex 列时，偏移的正负号表示方向（-0.600 向下，+5.0 向上）"},
+    {2484, u"“%1”与 Duplex “%2”的方向相反"},
 
     // Ours (see 1510 ...), Chinese rows.
     {2510, u"关闭(&O)"},

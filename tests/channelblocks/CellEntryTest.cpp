@@ -116,4 +116,27 @@ TEST_F(CellEntryTest, FillDownCopiesTheTopCellOfEachColumnDownItsCells)
     EXPECT_TRUE(sheet_.IsProgrammed(4));
 }
 
+TEST_F(CellEntryTest, DeleteEmptiesTheCellsThatMayBeEmptyAndNamesTheColumnsItLeft)
+{
+    EncodeChannel(state_, 3, Texts("145.50000", "ABC"));
+    sheet_.Load(state_);
+    // Channel 2: Tx Freq, Dec. and TX Power; channel 3: its receive
+    // frequency (the whole channel) with its W/N.
+    const CellsEmptied result = EmptyCells(
+        state_, sheet_, {{2, Transmit}, {2, Decode}, {2, Power}, {3, Receive}, {3, Bandwidth}, {2, Alias}});
+    ASSERT_TRUE(result.entries.applied);
+    EXPECT_EQ(result.entries.changed, (QList<int>{2, 3}));
+    EXPECT_EQ(sheet_.TextMatrix(2, Transmit), "");
+    EXPECT_EQ(sheet_.TextMatrix(2, Encode), ""); // goes with the transmit frequency
+    EXPECT_EQ(sheet_.TextMatrix(2, Decode), "None");
+    EXPECT_EQ(sheet_.TextMatrix(2, Alias), "");
+    EXPECT_EQ(sheet_.RowTexts(3), ChannelTexts{});
+    EXPECT_EQ(result.left, (QList<int>{Decode, Power})); // not W/N: its channel went
+
+    // Nothing to empty: nothing changes, nothing is named.
+    const CellsEmptied again = EmptyCells(state_, sheet_, {{3, Power}, {5, Alias}});
+    EXPECT_TRUE(again.entries.changed.isEmpty());
+    EXPECT_TRUE(again.left.isEmpty());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "SheetLayout.h"
 
 #include "channelblocks/ChannelClipboardText.h"
+#include "channelblocks/ClipboardHtml.h"
 #include "channelblocks/DeleteModeSetting.h"
 #include "channelblocks/TabText.h"
 #include "channellist/ChannelCsvImport.h"
@@ -12,6 +13,8 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 using namespace ChannelColumn;
 
@@ -117,7 +120,14 @@ TEST_F(ChannelClipboard, EveryLayoutASpreadsheetGivesPastesTheSameChannel)
          "DtcsPolarity\tRxDtcsCode\tCrossMode\tMode\tTStep\tSkip\tPower\tComment\t"
          "BeatShift\tBCL\tVOX\tOption\n77\t"
              + row + "\n"},
-        {"without the header, another Location", "3\t" + row + "\r\n"},
+        {"with commas, another Location",
+         "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+         "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,BeatShift,BCL,VOX,Option\r\n3,"
+             + QString(row).replace('\t', ',') + "\r\n"},
+        {"with semicolons, as a spreadsheet gives numbers back",
+         "Name;Frequency;Duplex;Offset;Tone;rToneFreq;cToneFreq;DtcsCode;DtcsPolarity;RxDtcsCode;"
+         "CrossMode;Mode;Skip;Power;BeatShift;BCL;VOX;Option\n"
+         "PMR;446.00625;;0;Cross;88.5;88.5;754;RN;23;DTCS->DTCS;NFM;S;Low;1;On;On;Scramble\n"},
         {"columns reordered, no Location",
          "option\tNAME\tfrequency\tDuplex\tOffset\tTone\trToneFreq\tcToneFreq\t"
          "DtcsCode\tDtcsPolarity\tRxDtcsCode\tCrossMode\tMode\tSkip\tPower\t"
@@ -158,7 +168,9 @@ TEST_F(ChannelClipboard, OneBadRowPastesNothingAndNamesItsLineOfThePastedText)
         {"a grid row with a wrong choice", "Rx Freq\tTX Power\n145.5\tHigh\n146\tHuge\n",
          "line 3: channel 2, TX Power: \"Huge\" is not one of: High, Mid, Low"},
         {"nothing but blank lines", "\n\r\n\n", "The clipboard holds no channel rows to paste."},
-        {"a column of frequencies on its own", "145.5\n146\n", "the header has no column Frequency"},
+        {"a column of frequencies on its own (cells, not channels)", "145.5\n146\n",
+         "The clipboard holds no channel rows to paste."},
+        {"a quote left open", "Location,Frequency\n1,\"145.5\n", "line 2: a quote is not closed"},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +210,100 @@ TEST_F(ChannelClipboard, A128RowPasteIsTheImportOfTheSameRowsAndRowsPastTheEndAr
     ASSERT_TRUE(tail.pasted);
     EXPECT_EQ(tail.rows, (QList<int>{121, 122, 123, 124, 125, 126, 127, 128}));
     EXPECT_EQ(target.sheet.TextMatrix(128, Alias), "C8");
+}
+
+TEST(PastedTextTest, AChannelListHeaderInAnySeparatorOrTheGridsHeadersMakeChannelsAnythingElseCells)
+{
+    const struct {
+        const char *text;
+        bool channels;
+    } cases[] = {
+        {"Location\tName\tFrequency\n1\tA\t145.5\n", true},
+        {"Location,Name,Frequency\n1,A,145.5\n", true},
+        {"\r\nname;frequency;power\n", true}, // blank lines first, any case
+        {"Frequency\n145.5\n", true},
+        {"Rx Freq\tTX Power\n145.5\tHigh\n", true},
+        {"145.5\t145.5\n146\t146\n", false},
+        {"VOX\nOn\n", false}, // a single grid header could be a name
+        {"145.5,146", false},
+        {"CALL\tRPT1\n", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsChannelsText(QString::fromUtf8(c.text)), c.channels);
+        if (!c.channels) {
+            EXPECT_EQ(PastedChannelCount(QString::fromUtf8(c.text)), 0);
+        }
+    }
+}
+
+class CellPasteTest : public SheetLayout {
+protected:
+    void SetUp() override { Load("1 2 3 4 5"); }
+    CellPaste Paste(int top, int left, const QString &text, const QList<GridCell> &selection = {})
+    {
+        return PasteCellsText(state_, sheet_, top, left, selection, text);
+    }
+};
+
+TEST_F(CellPasteTest, ABlockGoesByPositionAndASingleColumnDownward)
+{
+    // Numbers as a spreadsheet gives them back: 146.5 for 146.50000, 67 for
+    // the tone 67.0.
+    CellPaste paste = Paste(2, Receive, "146.5\t146.5\t67\n446.1\t441.1\t0100.0\n");
+    ASSERT_TRUE(paste.pasted) << paste.problems.join('\n').toStdString();
+    EXPECT_EQ(std::tuple(paste.top, paste.left, paste.bottom, paste.right), std::tuple(2, 1, 3, 3));
+    EXPECT_EQ(paste.changed, (QList<int>{2, 3}));
+    EXPECT_EQ(sheet_.TextMatrix(2, Receive), "146.50000");
+    EXPECT_EQ(sheet_.TextMatrix(2, Decode), "67.0");
+    EXPECT_EQ(sheet_.TextMatrix(3, Transmit), "441.10000");
+    EXPECT_EQ(sheet_.TextMatrix(3, Decode), "100.0");
+    EXPECT_EQ(sheet_.TextMatrix(3, Encode), "None"); // not in the block
+
+    paste = Paste(127, Alias, "a\nb\nc\n"); // beyond channel 128: left out
+    ASSERT_TRUE(paste.pasted);
+    EXPECT_EQ(paste.bottom, 128);
+    EXPECT_EQ(sheet_.TextMatrix(127, Alias), "A");
+    EXPECT_EQ(sheet_.TextMatrix(128, Alias), "B");
+}
+
+TEST_F(CellPasteTest, OneValueFillsTheSelectionAndABadCellOrABlockTooWideChangesNothing)
+{
+    // Every selected cell takes the value by its own rules: Rx Freq refuses it.
+    CellPaste paste = Paste(1, Power, "mid\n", {{1, Power}, {2, Power}, {4, Receive}});
+    EXPECT_FALSE(paste.pasted);
+    EXPECT_EQ(paste.problems, (QStringList{"channel 4, Rx Freq: \"mid\" is not a number"}));
+    EXPECT_EQ(sheet_.TextMatrix(1, Power), "High");
+    paste = Paste(1, Power, "mid", {{1, Power}, {2, Power}, {4, Power}});
+    ASSERT_TRUE(paste.pasted) << paste.problems.join('\n').toStdString();
+    EXPECT_EQ(sheet_.TextMatrix(1, Power), "Mid");
+    EXPECT_EQ(sheet_.TextMatrix(3, Power), "High");
+    EXPECT_EQ(sheet_.TextMatrix(4, Power), "Mid");
+    EXPECT_EQ(paste.changed, (QList<int>{1, 2, 4}));
+
+    Load("1 2 3 4 5");
+    const ChannelTexts before = sheet_.RowTexts(2);
+    paste = Paste(1, Power, "Low\tNarrow\nHuge\tWide\n");
+    EXPECT_FALSE(paste.pasted);
+    EXPECT_EQ(paste.problems, (QStringList{"channel 2, TX Power: \"Huge\" is not one of: High, Mid, Low"}));
+    EXPECT_EQ(sheet_.TextMatrix(1, Power), "High");
+    EXPECT_EQ(sheet_.RowTexts(2), before);
+
+    paste = Paste(1, OptionSignalling, "Off\tA\tB\n");
+    EXPECT_FALSE(paste.pasted);
+    EXPECT_EQ(paste.problems,
+              (QStringList{"The pasted block is 3 columns wide; from OPTION on only 2 fit."}));
+}
+
+TEST(ClipboardHtmlTest, TheTableHoldsTheSameRowsAndCellsEscaped)
+{
+    const QString html = ClipboardHtml("Location\tName\n1\t<A&B>\n2\t\n");
+    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(html.contains("<tr><td>Location</td><td>Name</td></tr>\n"
+                              "<tr><td>1</td><td>&lt;A&amp;B&gt;</td></tr>\n"
+                              "<tr><td>2</td><td></td></tr>\n</table>"))
+        << html.toStdString();
 }
 
 TEST(DeleteModeSettingTest, TheAnswerIsRememberedAndAnythingElseIsNoAnswer)

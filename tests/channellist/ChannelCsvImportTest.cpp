@@ -187,6 +187,47 @@ TEST(ChannelCsvImport, AReceiveToneAloneGoesOutWithTheFirstCtcssTone)
               QStringList{"line 2: Tone: a receive tone needs a transmit tone: 67.0 is sent"});
 }
 
+TEST(ChannelCsvImport, AnOffsetWithoutDuplexGoesTheWayItsSignSaysAndAnUnsignedOneIsAProblem)
+{
+    struct Case {
+        const char *header;
+        const char *row;
+        const char *tx;      // nullptr: refused
+        const char *problem; // "" when none
+    };
+    const char *withoutDuplex = "Location,Frequency,Offset";
+    const char *withDuplex = "Location,Frequency,Duplex,Offset";
+    const Case cases[] = {
+        {withoutDuplex, "1,146.94,-0.600", "146.34000", ""},
+        {withoutDuplex, "1,444.0,+5.0", "449.00000", ""},
+        {withoutDuplex, "1,146.52,0", "146.52000", ""}, // no offset: nothing to say
+        {withoutDuplex, "1,146.52,", "146.52000", ""},
+        {withoutDuplex, "1,146.94,0.600", nullptr,
+         "line 2: Offset: \"0.600\" has no sign: without a Duplex column the offset's sign gives the "
+         "direction "
+         "(-0.600 below, +5.0 above)"},
+        {withoutDuplex, "1,146.94,-x", nullptr, "line 2: Offset: \"-x\" is not a number"},
+        {withDuplex, "1,146.94,-,-0.600", "146.34000", ""},
+        {withDuplex, "1,444,+,+5", "449.00000", ""},
+        {withDuplex, "1,146.94,+,-0.600", nullptr,
+         "line 2: Offset: \"-0.600\" goes the other way than Duplex \"+\""},
+        {withDuplex, "1,146.94,split,-146.34", nullptr, "line 2: Offset: \"-146.34\" is not a number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " / " + c.row);
+        ProgramState state = stateWithAChannel();
+        const MemoryImage before = state.RadioImage;
+        const ChannelCsvImport result =
+            ImportChannelCsv(state, csvFile(QString::fromUtf8(c.header), {QString::fromUtf8(c.row)}));
+        EXPECT_EQ(result.imported, c.tx != nullptr);
+        EXPECT_EQ(problemTexts(result).join('\n'), QString::fromUtf8(c.problem));
+        if (c.tx)
+            EXPECT_EQ(englishTexts(state, 1)[ChannelColumn::Transmit], c.tx);
+        else
+            EXPECT_TRUE(state.RadioImage == before);
+    }
+}
+
 TEST(ChannelCsvImport, AnyBadRowLeavesTheImageUntouchedAndNamesLineColumnAndReason)
 {
     struct Case {

@@ -541,7 +541,7 @@ TEST_F(ChannelEditorTest, TheGridIsLaidOutInTwipsAtTheScreenDpi)
     }
     EXPECT_EQ(grid->width(), natural);
     EXPECT_EQ(sub->width(), natural + px(300));
-    EXPECT_EQ(grid->height(), 17 * grid->HeaderRowHeight() + px(80));
+    EXPECT_EQ(grid->height(), form->height() - px(120 + 375 + 120)); // the buttons under it
     // The font fits a full frequency into its column.
     EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance("446.00625"), grid->ColWidth(1) - 6);
     // Every column centred, headers included.
@@ -565,16 +565,21 @@ TEST_F(ChannelEditorTest, TheGridIsLaidOutInTwipsAtTheScreenDpi)
     EXPECT_EQ(form->windowTitle(), "Channel Information");
     EXPECT_EQ(sub->windowTitle(), "Channel Information");
 
-    // A window too small for the grid shrinks it; the buttons stay put.
+    // The grid takes the height the window has, the buttons under it; a
+    // window too narrow for the grid makes it narrower.
     auto *up = form->findChild<QPushButton *>(QStringLiteral("CmdCHUp"));
-    const QRect buttonPlace = up->geometry();
+    const int underGrid = px(120 + 375 + 120);
+    EXPECT_EQ(up->y(), grid->height() + px(120));
     sub->resize(500, 300);
     EXPECT_EQ(grid->width(), int((500 - px(350)) * 0.97));
-    EXPECT_EQ(grid->height(), int((300 - px(350)) * 0.8));
-    EXPECT_EQ(up->geometry(), buttonPlace);
+    EXPECT_EQ(grid->height(), form->height() - underGrid);
+    EXPECT_LT(grid->height(), 17 * grid->HeaderRowHeight());
+    EXPECT_EQ(up->y(), grid->height() + px(120));
     sub->resize(natural + px(300), 700);
     EXPECT_EQ(grid->width(), natural);
-    EXPECT_EQ(grid->height(), 17 * grid->HeaderRowHeight() + px(80));
+    EXPECT_EQ(grid->height(), form->height() - underGrid);
+    EXPECT_GT(grid->height(), 20 * grid->HeaderRowHeight());
+    EXPECT_EQ(up->y(), grid->height() + px(120));
 }
 
 TEST_F(ChannelEditorTest, LeavingForAnotherChildWindowWithAnOpenEditorStoresAndStaysThere)
