@@ -407,12 +407,9 @@ TEST(CliClone, ABandThatHoldsNoneOfTheChannelsWritesNothingEvenWhenToldToWriteTh
                                      .arg(c.band)))
                 << run.err.toStdString();
             EXPECT_FALSE(run.err.contains("channel 1:")) << run.err.toStdString();
-            EXPECT_EQ(
-                run.out,
-                sim.devicePath() + ": failed: The radio reported the band " + c.band
-                    + ", and none of the 10 programmed channels of the data file lies in it: its answer to "
-                      "the handshake looks garbled, or it comes from a radio for another band. Nothing was "
-                      "written.\n");
+            // The summary line gives the reason as the programming log does.
+            EXPECT_EQ(run.out, sim.devicePath() + ": failed: unusable band " + QString(c.band).replace(u'\u2013', u'-')
+                                   + "\n");
             // The end frame went out, and no write frame before it.
             ASSERT_TRUE(sim.waitForSessionsEnded(++sessions)) << sim.log().toStdString();
         }

@@ -195,7 +195,9 @@ TEST(Application, AnUnwritableScreenshotPathFails)
               {QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("missing/shot.png"))});
     ASSERT_TRUE(app.waitForFinished(20000));
     EXPECT_EQ(app.exitCode(), 1);
-    EXPECT_TRUE(app.readAllStandardError().contains("cannot write"));
+    // The message names the file and the system's reason.
+    EXPECT_TRUE(app.readAllStandardError().contains(
+        QString(folder.filePath(QStringLiteral("missing/shot.png")) + ": No such file or directory").toUtf8()));
 }
 
 // --show clicks tools after start-up, in order, before the picture; a tool

@@ -105,7 +105,8 @@ TEST(FullDiskCli, AReadOfOneRadioOrOfTwoOntoAFullDiskLeavesNoFile)
     const CliRun single = RunCli({"read", "--port", radios[0]->devicePath(), one}, 60000, limited);
     EXPECT_EQ(single.exitCode, 3);
     EXPECT_TRUE(single.err.endsWith(one + ": " + disk.reason() + "\n")) << single.err.toStdString();
-    EXPECT_TRUE(single.err.contains("read: 100%\n")) << "the radio was read whole first";
+    // The radio was read whole first: its session ended with the end frame.
+    EXPECT_TRUE(radios[0]->waitForSessionsEnded(1)) << radios[0]->log().toStdString();
 
     const QString folder = disk.filePath("two");
     const CliRun several =
