@@ -95,8 +95,9 @@ TEST_F(MainWindowFixture, EscapeAndCtrlWCloseEveryChildWindowButTheChannelEditor
                 }
                 EXPECT_TRUE(guard.isNull());
                 EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
-                if (band)
+                if (band) {
                     EXPECT_FALSE(Checked(band, tool));
+                }
                 ++closedWindows;
             });
         }
