@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -292,6 +293,26 @@ void frmFleet::updateButtons()
     lblWarning->setText(warnings.join(QLatin1Char('\n')));
     lblWarning->setVisible(!warnings.isEmpty());
     imgWarning->setVisible(!warnings.isEmpty());
+}
+
+// Ctrl+W is the window's own here, not a shortcut of the main window's menus.
+bool frmFleet::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Close)) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+// Ctrl+W closes it as Escape and Close do (a running write is stopped first).
+void frmFleet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Close)) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmFleet::reject()

@@ -46,9 +46,13 @@ signals:
     void RunFinished();
 
 public slots:
-    // Close, Escape and the close box: a run is stopped first, and the
+    // Close, Escape, Ctrl+W and the close box: a run is stopped first, and the
     // window closes once every radio has ended.
     void reject() override;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void CmdStart_Click();

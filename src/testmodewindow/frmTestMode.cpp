@@ -412,12 +412,23 @@ bool frmTestMode::TxtDev_KeyPress(QKeyEvent *event)
     return !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'));
 }
 
+// Ctrl+W is the window's own here, not a shortcut of the main window's menus.
+bool frmTestMode::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Close)) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
 void frmTestMode::keyPressEvent(QKeyEvent *event)
 {
     // Escape does what the right button does: closes the window while idle,
     // cancels once a value has been read; it never leaves the radio in its
-    // test state by closing the window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // test state by closing the window. Ctrl+W does the same.
+    if ((event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        || event->matches(QKeySequence::Close)) {
         CmdDev_Click(1);
         return;
     }

@@ -105,6 +105,24 @@ TEST_F(MainWindowFixture, EscapeAndCtrlWCloseEveryChildWindowButTheChannelEditor
     EXPECT_EQ(closedWindows, 10); // five windows, two keys each
 }
 
+// The two dialogs that stand for child windows, Write to Several Radios and
+// the test mode, close on Ctrl+W as on Escape.
+TEST_F(MainWindowFixture, CtrlWClosesTheFleetAndTestModeDialogs)
+{
+    MDIForm1 &window = Start();
+    EveryWindow windows(window);
+    for (const char *name : {"frmFleet", "frmTestMode"}) {
+        SCOPED_TRACE(name);
+        bool closed = false;
+        EXPECT_TRUE(windows.Visit(QString::fromLatin1(name), [&](QWidget *top) {
+            QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_W, Qt::ControlModifier);
+            QApplication::processEvents();
+            closed = !top->isVisible();
+        }));
+        EXPECT_TRUE(closed);
+    }
+}
+
 // Escape in an open cell editor cancels the edit and nothing else; the next
 // Escape closes the memory map, never the channel editor.
 TEST_F(MainWindowFixture, EscapeInAnOpenCellEditorOnlyCancelsIt)
