@@ -128,3 +128,12 @@ void ChildWindow::keyPressEvent(QKeyEvent *event)
     }
     QWidget::keyPressEvent(event);
 }
+
+bool ClaimCloseKey(QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride
+        || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Close))
+        return false;
+    event->accept();
+    return true;
+}

@@ -84,3 +84,8 @@ private:
     bool unloaded_ = false;
     QHash<const QWidget *, const QLabel *> groupCaptions_;
 };
+
+// For a dialog that stands for a child window: claims Ctrl+W when the main
+// window's menus would take it as a shortcut, so it reaches the dialog as a
+// key press. Call it first in the dialog's event(); true when it claimed it.
+bool ClaimCloseKey(QEvent *event);

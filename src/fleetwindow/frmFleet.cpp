@@ -1,6 +1,7 @@
 #include "fleetwindow/frmFleet.h"
 
 #include "childwindow/AccessibleNames.h"
+#include "childwindow/ChildWindow.h"
 #include "clonewindow/frmClone.h"
 #include "fleet/FleetDocument.h"
 #include "fleet/FleetTexts.h"
@@ -296,14 +297,7 @@ void frmFleet::updateButtons()
 }
 
 // Ctrl+W is the window's own here, not a shortcut of the main window's menus.
-bool frmFleet::event(QEvent *event)
-{
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Close)) {
-        event->accept();
-        return true;
-    }
-    return QDialog::event(event);
-}
+bool frmFleet::event(QEvent *event) { return ClaimCloseKey(event) || QDialog::event(event); }
 
 // Ctrl+W closes it as Escape and Close do (a running write is stopped first).
 void frmFleet::keyPressEvent(QKeyEvent *event)

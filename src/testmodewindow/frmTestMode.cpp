@@ -1,5 +1,6 @@
 #include "linkdiagnosis/PortDiagnosis.h"
 #include "childwindow/AccessibleNames.h"
+#include "childwindow/ChildWindow.h"
 #include "linkdiagnosis/SessionDiagnosis.h"
 #include "testmodewindow/frmTestMode.h"
 
@@ -413,14 +414,7 @@ bool frmTestMode::TxtDev_KeyPress(QKeyEvent *event)
 }
 
 // Ctrl+W is the window's own here, not a shortcut of the main window's menus.
-bool frmTestMode::event(QEvent *event)
-{
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Close)) {
-        event->accept();
-        return true;
-    }
-    return QDialog::event(event);
-}
+bool frmTestMode::event(QEvent *event) { return ClaimCloseKey(event) || QDialog::event(event); }
 
 void frmTestMode::keyPressEvent(QKeyEvent *event)
 {
