@@ -72,11 +72,16 @@ ChannelCellEditors::ChannelCellEditors(ProgramState &state, ChannelSheet &sheet,
     }
 }
 
-void ChannelCellEditors::SetFont(const QFont &font)
+void ChannelCellEditors::SetFont(const QFont &font) { pendingFont_ = font; }
+
+void ChannelCellEditors::ApplyPendingFont()
 {
-    txtChannel->setFont(font);
+    if (!pendingFont_)
+        return;
+    txtChannel->setFont(*pendingFont_);
     for (QComboBox *combo : CboChannel)
-        combo->setFont(font);
+        combo->setFont(*pendingFont_);
+    pendingFont_.reset();
 }
 
 void ChannelCellEditors::Open(int row, int col)
@@ -86,6 +91,7 @@ void ChannelCellEditors::Open(int row, int col)
     // One editor at a time: one still open (its window lost the activation,
     // so a click elsewhere took no focus from it) is committed first.
     CommitOpen(false);
+    ApplyPendingFont();
     grid_.scrollTo(grid_.model()->index(row - 1, col - 1));
     editRow_ = row;
     editCol_ = col;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class ChannelGrid;
 class ChannelSheet;
 class ProgramState;
 class QComboBox;
-class QFont;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -26,6 +27,8 @@ public:
     // edge: 20 twips in pixels, the editors' inset or outset from the cell.
     ChannelCellEditors(ProgramState &state, ChannelSheet &sheet, ChannelGrid &grid, QWidget &panel, int edge);
 
+    // The editors take the grid's font when one of them first opens after
+    // this: the lists' many items are measured again with every new font.
     void SetFont(const QFont &font);
 
     // Opens the editor of cell (row, col), columns 1 ... 12, over the cell:
@@ -71,6 +74,7 @@ private:
     static bool LeavesList(const QKeyEvent *key);
     void CommitTextEditor(bool focusGrid);
     void CommitCombo(bool focusGrid);
+    void ApplyPendingFont();
 
     ProgramState &state_;
     ChannelSheet &sheet_;
@@ -81,6 +85,7 @@ private:
     QLineEdit *txtChannel = nullptr;
     std::array<QComboBox *, 3> CboChannel{};
 
+    std::optional<QFont> pendingFont_;
     Editor open_ = Editor::None;
     QString remembered_; // the cell's text when the open editor opened
     int editRow_ = 1;    // the cell under the open editor

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 using namespace ChannelColumn;
@@ -119,11 +120,19 @@ void ChannelForm::UseFontThatFitsTheColumns()
     const int gridLine = 1;
     const int room = ChannelGrid_->ColWidth(Receive) - margins - gridLine - 1;
     QFont font = ChannelGrid_->font();
+    const QString widest = QStringLiteral("446.00625");
     qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
     font.setPointSizeF(size);
-    while (size > 7 && QFontMetrics(font).horizontalAdvance(QStringLiteral("446.00625")) > room) {
-        size -= 0.5;
+    const int width = QFontMetrics(font).horizontalAdvance(widest);
+    if (width > room && size > 7) {
+        // Widths follow the point size closely: the search starts a point
+        // above the size that should fit, so few sizes are loaded to measure.
+        size = std::max<qreal>(7, std::min(size - 0.5, std::floor(2 * size * room / width) / 2 + 1));
         font.setPointSizeF(size);
+        while (size > 7 && QFontMetrics(font).horizontalAdvance(widest) > room) {
+            size -= 0.5;
+            font.setPointSizeF(size);
+        }
     }
     ChannelGrid_->setFont(font);
     cellEditors_->SetFont(font);

@@ -2,6 +2,7 @@
 
 #include "channels/ChannelSheet.h"
 #include "editors/ChannelRowDrag.h"
+#include "editors/FixedSizeHeader.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -14,6 +15,8 @@
 ChannelGrid::ChannelGrid(ChannelSheet *sheet, QWidget *parent)
     : QTableView(parent), sheet_(sheet), corner_(new QLabel(this))
 {
+    setHorizontalHeader(new FixedSizeHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedSizeHeader(Qt::Vertical, this));
     setModel(sheet_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

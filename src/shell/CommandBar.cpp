@@ -1,9 +1,11 @@
 #include "shell/CommandBar.h"
 
 #include "shell/CommandBarLayout.h"
+#include "shell/SizedFilesIcon.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,20 +13,58 @@
 #include <QToolBar>
 
 namespace {
-QIcon iconFor(ToolIcon icon)
+QStyle::StandardPixmap StandardPixmapOf(ToolIcon icon)
 {
-    QStyle *style = QApplication::style();
     switch (icon) {
-    case ToolIcon::New: return style->standardIcon(QStyle::SP_FileIcon);
-    case ToolIcon::Open: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ToolIcon::Save: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ToolIcon::Print: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case ToolIcon::Read: return style->standardIcon(QStyle::SP_ArrowDown);
-    case ToolIcon::Write: return style->standardIcon(QStyle::SP_ArrowUp);
-    case ToolIcon::About: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ToolIcon::New: return QStyle::SP_FileIcon;
+    case ToolIcon::Open: return QStyle::SP_DialogOpenButton;
+    case ToolIcon::Save: return QStyle::SP_DialogSaveButton;
+    case ToolIcon::Print: return QStyle::SP_FileDialogDetailedView;
+    case ToolIcon::Read: return QStyle::SP_ArrowDown;
+    case ToolIcon::Write: return QStyle::SP_ArrowUp;
+    case ToolIcon::About: return QStyle::SP_MessageBoxInformation;
+    case ToolIcon::None: break;
+    }
+    return QStyle::SP_CustomBase;
+}
+
+// The files Qt's own style draws a standard icon from when no desktop icon
+// theme is set: NAME-16.png, NAME-32.png and NAME-128.png among Qt's resources.
+QString StyleImageName(ToolIcon icon)
+{
+    switch (icon) {
+    case ToolIcon::New: return QStringLiteral("file");
+    case ToolIcon::Open: return QStringLiteral("standardbutton-open");
+    case ToolIcon::Save: return QStringLiteral("standardbutton-save");
+    case ToolIcon::Print: return QStringLiteral("viewdetailed");
+    case ToolIcon::Read: return QStringLiteral("down");
+    case ToolIcon::Write: return QStringLiteral("up");
+    case ToolIcon::About:
     case ToolIcon::None: break;
     }
     return {};
+}
+
+// The style's icon, with its files decoded only at the sizes drawn (see
+// SizedFilesIcon). Under a desktop icon theme, or where the files are not
+// found, the style's icon as the style makes it.
+QIcon iconFor(ToolIcon icon)
+{
+    if (icon == ToolIcon::None)
+        return {};
+    const QString name = StyleImageName(icon);
+    if (!name.isEmpty() && QIcon::themeName().isEmpty()) {
+        QList<SizedFile> files;
+        for (int size : {16, 32, 128}) {
+            const QString path =
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(size);
+            if (QFile::exists(path))
+                files.append({size, path});
+        }
+        if (files.size() == 3)
+            return SizedFilesIcon(files);
+    }
+    return QApplication::style()->standardIcon(StandardPixmapOf(icon));
 }
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "shell/CommandBar.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/MainStatusBar.h"
+#include "shell/FirstPaint.h"
 #include "shell/ProgramIcon.h"
 #include "shell/SafetyNetMenu.h"
 #include "settings/PersistedSettings.h"
@@ -44,6 +45,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -88,8 +90,8 @@ MDIForm1::MDIForm1(ProgramState &state, QWidget *parent) : QMainWindow(parent), 
     connect(bar_, &CommandBar::ToolClicked, this, &MDIForm1::ToolClick);
     // 5: the band list is filled when the state is made.
     state_.ChannelCount = ProgramState::ChannelMax;
-    // 6: only ports that open are offered; the probes run while the start goes on.
-    CheckPorts();
+    // 6: only ports that open are offered; the probes start once the window
+    // has been painted (showEvent), since opening a port can take a while.
     // 7, 8
     RefreshMainFace();
     state_.CurrentFileName = UntitledFileName();
@@ -159,13 +161,15 @@ void MDIForm1::CheckPort(int portNumber)
 
 void MDIForm1::CheckPorts()
 {
+    portProbesWaiting_ = false;
     for (int port = 1; port <= SerialPortCount; ++port)
         CheckPort(port);
 }
 
 bool MDIForm1::PortChecksRunning() const
 {
-    return std::any_of(portProbes_.begin(), portProbes_.end(),
+    return portProbesWaiting_
+        || std::any_of(portProbes_.begin(), portProbes_.end(),
                        [](const PortProbe &probe) { return probe.isRunning(); });
 }
 
@@ -637,6 +641,17 @@ void MDIForm1::closeEvent(QCloseEvent *event)
 void MDIForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (!portsProbed_) {
+        portsProbed_ = true;
+        portProbesWaiting_ = true;
+        const QPointer<MDIForm1> self(this);
+        // Posted once more: whatever else waited for the first paint goes first.
+        WhenFirstPainted([self]() -> QWidget * { return self.data(); },
+                         [self] {
+                             if (self)
+                                 QTimer::singleShot(0, self.data(), [self] { self->CheckPorts(); });
+                         });
+    }
     if (!fittedChannelForm_ && channelForm_) {
         fittedChannelForm_ = true;
         // The MDI area has its size only once the window is laid out.

@@ -50,6 +50,7 @@ public:
     void CheckPort(int portNumber);
     // Probes every port; PortsChecked() follows once all have ended.
     void CheckPorts();
+    // Probes under way, or the first ones still waiting for the first paint.
     bool PortChecksRunning() const;
 
     // Captions, tooltips and check marks of the command bar and the port
@@ -190,4 +191,6 @@ private:
     std::optional<QString> pendingOpenPath_; // a file named on the command line
     std::optional<QString> openFolder_;      // where the Open dialog starts (Open Backup)
     bool fittedChannelForm_ = false;
+    bool portsProbed_ = false;       // the probes start once, after the first paint
+    bool portProbesWaiting_ = false; // shown, and the first probes not yet started
 };

@@ -1,8 +1,13 @@
 #include "shell/ProgramIcon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <map>
 
 namespace {
 // The radio on a 64 x 64 grid: antenna and knob on top, the body with its
@@ -30,12 +35,45 @@ QPixmap DrawRadio(int size)
         painter.drawRoundedRect(QRectF(20, 39 + 5 * slot, 24, 2.5), 1.2, 1.2); // speaker
     return pixmap;
 }
+
+// Draws the radio at a size when it is first asked for: the window system
+// asks for few of the sizes, and drawing all seven at start-up cost more
+// than the main window's status bar.
+class RadioIconEngine : public QIconEngine {
+public:
+    QIconEngine *clone() const override { return new RadioIconEngine(*this); }
+    QString key() const override { return QStringLiteral("RadioIconEngine"); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        int side = kSizes.back();
+        for (int each : kSizes) {
+            if (each >= std::max(size.width(), size.height())) {
+                side = each;
+                break;
+            }
+        }
+        QIcon &drawn = drawn_[side];
+        if (drawn.isNull())
+            drawn.addPixmap(DrawRadio(side));
+        return drawn.pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : kSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+private:
+    static constexpr std::array<int, 7> kSizes{16, 24, 32, 48, 64, 128, 256};
+    std::map<int, QIcon> drawn_;
+};
 } // namespace
 
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(DrawRadio(size));
-    return icon;
-}
+QIcon ProgramIcon() { return QIcon(new RadioIconEngine); }

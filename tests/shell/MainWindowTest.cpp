@@ -168,8 +168,9 @@ TEST_F(MainWindowFixture, TimePanelKeepsItselfCurrent)
     EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() != first; }, 1500));
 }
 
-// The port probes do not hold the start: they run side by side from the
-// event loop, and each port's entry follows its probe's result.
+// The port probes do not hold the start: they begin once the window has
+// been painted, run side by side from the event loop, and each port's entry
+// follows its probe's result.
 TEST_F(MainWindowFixture, ThePortProbesRunBesideTheStartAndEnableThePortsThatOpen)
 {
     TestSerialDevice devices[4];
@@ -181,11 +182,12 @@ TEST_F(MainWindowFixture, ThePortProbesRunBesideTheStartAndEnableThePortsThatOpe
     ports_.reset();
     ports_ = std::make_unique<PortEnvironment>(paths);
     window_ = std::make_unique<MDIForm1>(state_);
-    // Made, with every probe still under way: nothing waited for them.
-    EXPECT_TRUE(window_->PortChecksRunning());
+    // Made, and no port opened yet: nothing waits for them.
+    EXPECT_FALSE(window_->PortChecksRunning());
     int checked = 0;
     QObject::connect(window_.get(), &MDIForm1::PortsChecked, [&] { ++checked; });
     window_->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->PortChecksRunning() || checked > 0; }, 10000));
     WaitForPortChecks();
     EXPECT_EQ(checked, 1);
     for (int port = 1; port <= 4; ++port)
