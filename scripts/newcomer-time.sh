@@ -1,28 +1,45 @@
 #!/usr/bin/env bash
-# scripts/newcomer-time.sh [EXTRA_PACKAGE]...
+# scripts/newcomer-time.sh [--bare] [--prepare] [EXTRA_PACKAGE]...
 #
 # Times what a newcomer does on a new Debian 12 machine: from "git clone" to
 # the last test passing with the README's test command (scripts/test.sh),
-# the Debian packages included. The new machine is a minimal Debian 12 made
-# by "debootstrap --variant=minbase bookworm" in build-newcomer/chroot (once;
-# later runs reuse it, and each run works on a fresh copy of it); the clone
-# is taken from this checkout's committed HEAD. EXTRA_PACKAGEs are installed
-# in the timed part as well, before the clone (for packages a branch not yet
-# merged adds to scripts/install-deps.sh).
+# the project's Debian packages included. The new machine is a minimal
+# Debian 12 made by "debootstrap --variant=minbase bookworm" in
+# build-newcomer/chroot with what a new development machine of ours comes
+# with added untimed (git, g++, cmake, GoogleTest, GoogleMock, Google
+# Benchmark); with --bare nothing is added and their installation is timed
+# too. It is made once; later runs reuse it, and each run works on a fresh
+# copy of it. The clone is taken from this checkout's committed HEAD.
+# EXTRA_PACKAGEs are installed in the timed part as well, before the clone
+# (for packages a branch not yet merged adds to scripts/install-deps.sh).
 #
 # Prints the minutes of each step (apt, clone, the project's packages, build
 # and tests), the total and the CPU time the whole took. The build runs on every
 # core of this machine and finds no compiler cache, as on a new machine.
 # Needs root and the Debian archive on the network (ZQP3_DEBIAN_MIRROR,
 # default http://deb.debian.org/debian); takes the time it measures plus a
-# few minutes for debootstrap the first time.
+# few minutes for debootstrap the first time. --prepare only makes the
+# machine, so that the measurement can start later on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=ZQP3_DEBIAN_MIRROR "$0" "$@"
+bare=false
+prepare_only=false
+while [ $# -gt 0 ]; do
+  case $1 in
+    --bare) bare=true ;;
+    --prepare) prepare_only=true ;;
+    *) break ;;
+  esac
+  shift
+done
+# What a new development machine of ours has before the project arrives.
+machine_packages=(git ca-certificates g++ cmake libgtest-dev libgmock-dev libbenchmark-dev)
 
 mirror="${ZQP3_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 base_dir="$root/build-newcomer/chroot"
+[ "$bare" = true ] && base_dir="$root/build-newcomer/chroot-bare"
 run_dir="$root/build-newcomer/chroot-run"
 mkdir -p "$root/build-newcomer"
 
@@ -70,8 +87,17 @@ if [ ! -f "$base_dir.ready" ]; then
   debootstrap --variant=minbase bookworm "$base_dir" "$mirror" >"$root/build-newcomer/debootstrap.log" 2>&1
   printf '#!/bin/sh\nexit 101\n' >"$base_dir/usr/sbin/policy-rc.d" # no service starts in there
   chmod 755 "$base_dir/usr/sbin/policy-rc.d"
+  if [ "$bare" = false ]; then
+    echo "the machine's own packages: ${machine_packages[*]} (not timed)"
+    mount_system "$base_dir"
+    chroot "$base_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+      DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@" >/dev/null && apt-get clean' \
+      sh "${machine_packages[@]}"
+    unmount_all
+  fi
   touch "$base_dir.ready"
 fi
+[ "$prepare_only" = true ] && exit 0
 
 remove_tree "$run_dir"
 cp -a "$base_dir" "$run_dir"
