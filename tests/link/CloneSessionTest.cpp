@@ -327,13 +327,18 @@ TEST(CloneSession, AMissingDeviceFailsAtBeginWithTheSystemsText)
     EXPECT_FALSE(session.isPortOpen());
 }
 
-// At the real line speed the session adds little to the time the bytes need
-// on the line (11 bit times a byte at 2400 baud, both directions).
+// A radio on a line paced as the real one, at twice its 2400 baud so the
+// test takes half the time (bench/paced-clone.sh times the real speed): the
+// session adds little to the time the bytes need on the line (11 bit times a
+// byte, both directions), though each frame's own delay then weighs twice
+// as much.
+constexpr int TestBaud = 4800;
+
 TEST(CloneSessionPaced, ReadAndWriteTakeAtMostAQuarterMoreThanTheLineTime)
 {
     const TimingPriority priority;
     for (const int direction : {CloneRead, CloneWrite}) {
-        RadioSim sim({"--pace", "--band-low", "4000", "--band-high", "4800"});
+        RadioSim sim({"--pace-baud", QString::number(TestBaud), "--band-low", "4000", "--band-high", "4800"});
         sim.setMemory(RandomImage(7).toByteArray());
         ASSERT_TRUE(sim.start()) << sim.log().toStdString();
         ProgramState state;
@@ -347,7 +352,7 @@ TEST(CloneSessionPaced, ReadAndWriteTakeAtMostAQuarterMoreThanTheLineTime)
         clock.start();
         const CloneRunResult result = RunSession(session);
         ASSERT_TRUE(result.completed) << result.message.toStdString();
-        const double lineMs = LineBytes(direction) * 11 * 1000.0 / 2400;
+        const double lineMs = LineBytes(direction) * 11 * 1000.0 / TestBaud;
         const double ratio = elapsed / lineMs;
         std::printf("%s: %lld ms for %d line bytes (%.0f ms on the line): ratio %.3f\n",
                     direction == CloneRead ? "read" : "write", static_cast<long long>(elapsed),
@@ -359,11 +364,11 @@ TEST(CloneSessionPaced, ReadAndWriteTakeAtMostAQuarterMoreThanTheLineTime)
 }
 
 // Nothing waits inside the event loop's thread: a timer that ticks every
-// 10 ms keeps ticking while a whole read goes over the line at its own pace.
+// 10 ms keeps ticking while a whole read goes over a paced line.
 TEST(CloneSessionPaced, TheEventLoopKeepsTurningDuringAPacedRead)
 {
     const TimingPriority priority;
-    RadioSim sim({"--pace"});
+    RadioSim sim({"--pace-baud", QString::number(TestBaud)});
     sim.setMemory(RandomImage(8).toByteArray());
     ASSERT_TRUE(sim.start()) << sim.log().toStdString();
     ProgramState state;

@@ -325,19 +325,26 @@ TEST(RadioSim, CloseFaultTakesTheDeviceAway)
 
 TEST(RadioSim, PacingTakesTheLineTimeOfEveryByte)
 {
-    Radio radio = startRadio({"--pace"});
-    ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
-    const TimingPriority priority;
-    QElapsedTimer clock;
-    clock.start();
-    const QByteArray answer = radio.line->exchange(readRequest(99, 0xA000), 100, 2000);
-    const double elapsedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    ASSERT_EQ(answer.size(), 100);
-    // 4 request bytes in, 100 answer bytes out: 104 byte times.
-    const double lineMs = 104 * ByteMs;
-    RecordProperty("paced_ms", QString::number(elapsedMs, 'f', 1).toStdString());
-    EXPECT_GT(elapsedMs, 0.97 * lineMs);
-    EXPECT_LT(elapsedMs, 1.15 * lineMs + 30);
+    struct Case {
+        QStringList args;
+        double baud;
+    };
+    for (const Case &c : {Case{{"--pace"}, 2400}, Case{{"--pace-baud", "9600"}, 9600}}) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        Radio radio = startRadio(c.args);
+        ASSERT_EQ(radio.line->exchange(DefaultHandshake, 18).size(), 18);
+        const TimingPriority priority;
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray answer = radio.line->exchange(readRequest(99, 0xA000), 100, 2000);
+        const double elapsedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        ASSERT_EQ(answer.size(), 100);
+        // 4 request bytes in, 100 answer bytes out: 104 byte times.
+        const double lineMs = 104 * ByteMs * 2400 / c.baud;
+        RecordProperty("paced_ms", QString::number(elapsedMs, 'f', 1).toStdString());
+        EXPECT_GT(elapsedMs, 0.97 * lineMs);
+        EXPECT_LT(elapsedMs, 1.15 * lineMs + 30);
+    }
 }
 
 TEST(RadioSim, CommandLineErrorsAndHelp)
@@ -359,6 +366,7 @@ TEST(RadioSim, CommandLineErrorsAndHelp)
         {{"--memory", shortFile}, 2, ""},
         {{"--memory", dir.filePath("missing.bin")}, 2, ""},
         {{"--band-low", "70000"}, 1, ""},
+        {{"--pace-baud", "12"}, 1, ""},
         {{"--handshake", "abc"}, 1, ""},
         {{"--reply-id", "FIFTEEN-LETTERS"}, 1, ""},
         {{"--reply-id", "0x065A51FF0080313233343536373G"}, 1, ""},

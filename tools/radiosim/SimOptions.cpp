@@ -115,6 +115,14 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string> &args, 
             options.help = true;
         } else if (arg == "--pace") {
             options.pace = true;
+        } else if (arg == "--pace-baud") {
+            if (!value(text))
+                return std::nullopt;
+            if (!parseNumber(text, 300, 115200, options.paceBaud)) {
+                error = "--pace-baud takes a line speed from 300 to 115200, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.pace = true;
         } else if (arg == "--silent" || arg == "--echo" || arg == "--garbage") {
             if (options.lineMode != LineMode::Radio) {
                 error = "only one of --silent, --echo and --garbage can be given";
@@ -230,6 +238,8 @@ Options:
                        arrive and answers go out byte by byte; runs at
                        real-time priority where allowed, so a busy PC
                        does not delay the radio's answers
+  --pace-baud BAUD     --pace at BAUD instead of 2400 (tests that need the
+                       line's timing without all of its slowness)
   --fault KIND@FRAME[,once]
                        misbehave at frame FRAME of a session (frame 0 is the
                        handshake, frame 1 the first read or write frame; the

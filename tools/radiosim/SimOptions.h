@@ -30,7 +30,8 @@ struct SimOptions {
     std::uint16_t bandHigh = 1740;
     std::string handshake;                  // six letters
     std::string replyId = "ZQP3-SIMULATED"; // bytes 1 to 14 of the handshake reply
-    bool pace = false;                      // 2400 baud 8N2 timing
+    bool pace = false;                      // the line's timing, 8N2 at paceBaud
+    long paceBaud = 2400;                   // the radio's line speed
     std::vector<FaultSpec> faults;
     std::vector<std::uint16_t> wrongBytes; // addresses a write stores wrongly
 

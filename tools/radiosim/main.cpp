@@ -20,8 +20,9 @@ namespace {
 
 using Clock = CloneRadio::Clock;
 
-// 2400 baud, 8 data bits, 2 stop bits and the start bit: 11 bit times a byte.
-constexpr auto ByteTime = std::chrono::nanoseconds(11 * 1000000000LL / 2400);
+// 8 data bits, 2 stop bits and the start bit: 11 bit times a byte (4.583 ms
+// at the radio's 2400 baud).
+std::chrono::nanoseconds ByteTime(long baud) { return std::chrono::nanoseconds(11 * 1000000000LL / baud); }
 
 volatile std::sig_atomic_t stopRequested = 0;
 int signalPipe[2] = {-1, -1};
@@ -114,7 +115,8 @@ public:
                     hungUp = false;
                     // The bytes came at once; on the real line the last of them
                     // arrives only after the line time of all of them.
-                    lineFreeAt = std::max(lineFreeAt, now) + static_cast<long>(got) * ByteTime;
+                    lineFreeAt =
+                        std::max(lineFreeAt, now) + static_cast<long>(got) * ByteTime(options_.paceBaud);
                     if (options_.lineMode != LineMode::Radio) {
                         failingLine(buffer, static_cast<std::size_t>(got), lineFreeAt);
                         continue;
@@ -204,7 +206,7 @@ private:
         }
         const Clock::time_point start = std::max(Clock::now(), lineFreeAt);
         for (std::size_t i = 0; i < bytes.size() && !stopRequested; ++i) {
-            std::this_thread::sleep_until(start + static_cast<long>(i + 1) * ByteTime);
+            std::this_thread::sleep_until(start + static_cast<long>(i + 1) * ByteTime(options_.paceBaud));
             writeAll(&bytes[i], 1);
         }
     }
@@ -275,7 +277,9 @@ int main(int argc, char **argv)
     else
         simulator.log("radio on " + line.devicePath() + ", band " + std::to_string(options->bandLow) + "-"
                       + std::to_string(options->bandHigh) + ", handshake " + options->handshake
-                      + (options->pace ? ", paced at 2400 baud 8N2 (" + priority + ")" : ""));
+                      + (options->pace ? ", paced at " + std::to_string(options->paceBaud) + " baud 8N2 ("
+                                 + priority + ")"
+                                       : ""));
     simulator.run();
     return 0;
 }
