@@ -22,7 +22,7 @@
 
 namespace {
 using namespace ChannelColumn;
-constexpr int kLanguages = 2;
+constexpr int kEntryLanguages = 2;
 
 // What a cell's text becomes, or why it is refused; nullopt text and no
 // reason: the cell is left as it is.
@@ -40,7 +40,7 @@ class CellWriter {
 public:
     CellWriter(const ProgramState &state, ChannelSheet &sheet) : state_(state), sheet_(sheet)
     {
-        for (int language = 0; language < kLanguages; ++language) {
+        for (int language = 0; language < kEntryLanguages; ++language) {
             ProgramState inLanguage = state;
             inLanguage.LanguageIndex = language;
             for (int col = Power; col <= OptionSignalling; ++col)
@@ -64,7 +64,7 @@ private:
 
     const ProgramState &state_;
     ChannelSheet &sheet_;
-    std::array<std::array<QStringList, Alias + 1>, kLanguages> choices_;
+    std::array<std::array<QStringList, Alias + 1>, kEntryLanguages> choices_;
 };
 
 Entry CellWriter::Check(int row, int col, const QString &given) const
@@ -104,7 +104,7 @@ Entry CellWriter::CheckTone(const QString &given) const
 {
     const QString text = given.trimmed();
     for (const QString &candidate : {text, text.toUpper()}) {
-        for (int language = 0; language < kLanguages; ++language) {
+        for (int language = 0; language < kEntryLanguages; ++language) {
             const int index = ToneIndexOfText(language, candidate);
             if (index != ToneNone
                 || candidate.compare(ToneText(language, ToneNone), Qt::CaseInsensitive) == 0)
@@ -127,7 +127,7 @@ Entry CellWriter::CheckChoice(int col, const QString &given) const
 {
     const QString text = given.trimmed();
     const QStringList &shown = ChoicesOf(state_.LanguageIndex, col);
-    for (int language = 0; language < kLanguages; ++language) {
+    for (int language = 0; language < kEntryLanguages; ++language) {
         const QStringList &list = ChoicesOf(language, col);
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (text.compare(list.at(i), Qt::CaseInsensitive) == 0)

@@ -9,13 +9,13 @@
 #include <vector>
 
 namespace {
-constexpr int kLastRow = ProgramState::ChannelMax;
+constexpr int kLastChannel = ProgramState::ChannelMax;
 
 std::vector<ChannelTexts> AllRows(const ChannelSheet &sheet)
 {
     std::vector<ChannelTexts> rows;
-    rows.reserve(kLastRow);
-    for (int row = 1; row <= kLastRow; ++row)
+    rows.reserve(kLastChannel);
+    for (int row = 1; row <= kLastChannel; ++row)
         rows.push_back(sheet.RowTexts(row));
     return rows;
 }
@@ -38,7 +38,7 @@ QList<int> WriteRows(ChannelSheet &sheet, const QList<int> &rows, const std::vec
 QList<int> EveryRow()
 {
     QList<int> rows;
-    for (int row = 1; row <= kLastRow; ++row)
+    for (int row = 1; row <= kLastChannel; ++row)
         rows.append(row);
     return rows;
 }
@@ -48,7 +48,7 @@ bool IsProgrammed(const ChannelTexts &texts) { return !texts[ChannelColumn::Rece
 
 QList<int> ChannelRows(QList<int> rows)
 {
-    rows.removeIf([](int row) { return row < 1 || row > kLastRow; });
+    rows.removeIf([](int row) { return row < 1 || row > kLastChannel; });
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
@@ -71,7 +71,7 @@ QString ChannelRangeText(const QList<int> &rows)
 
 QList<int> InsertEmptyChannel(ChannelSheet &sheet, int at)
 {
-    if (at < 1 || at > kLastRow)
+    if (at < 1 || at > kLastChannel)
         return {};
     std::vector<ChannelTexts> rows = AllRows(sheet);
     rows.insert(rows.begin() + (at - 1), ChannelTexts{});
@@ -85,22 +85,22 @@ QList<int> DeleteChannels(ChannelSheet &sheet, const QList<int> &rows, DeleteMod
     if (mode == DeleteMode::LeaveEmpty)
         return WriteRows(sheet, deleted, std::vector<ChannelTexts>(static_cast<size_t>(deleted.size())));
     std::vector<ChannelTexts> kept;
-    for (int row = 1; row <= kLastRow; ++row) {
+    for (int row = 1; row <= kLastChannel; ++row) {
         if (!deleted.contains(row))
             kept.push_back(sheet.RowTexts(row));
     }
-    kept.resize(kLastRow);
+    kept.resize(kLastChannel);
     return WriteRows(sheet, EveryRow(), kept);
 }
 
 QList<int> MoveChannels(ChannelSheet &sheet, const QList<int> &rows, int before, QList<int> *moved)
 {
     const QList<int> moving = ChannelRows(rows);
-    before = std::clamp(before, 1, kLastRow + 1);
+    before = std::clamp(before, 1, kLastChannel + 1);
     std::vector<ChannelTexts> staying;
     std::vector<ChannelTexts> travelling;
     size_t insertAt = 0;
-    for (int row = 1; row <= kLastRow; ++row) {
+    for (int row = 1; row <= kLastChannel; ++row) {
         if (moving.contains(row)) {
             travelling.push_back(sheet.RowTexts(row));
         } else {

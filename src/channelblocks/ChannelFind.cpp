@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kLastRow = ProgramState::ChannelMax;
+constexpr int kLastSearchedRow = ProgramState::ChannelMax;
 
 bool FrequencyMatches(const QString &cell, const QString &query)
 {
@@ -32,12 +32,12 @@ bool ChannelMatches(const ChannelSheet &sheet, int row, const QString &rawQuery)
 FoundChannel FindChannel(const ChannelSheet &sheet, const QString &query, int from, FindDirection direction)
 {
     const int step = direction == FindDirection::Next ? 1 : -1;
-    from = std::clamp(from, 0, kLastRow + 1);
-    for (int count = 1; count <= kLastRow; ++count) {
+    from = std::clamp(from, 0, kLastSearchedRow + 1);
+    for (int count = 1; count <= kLastSearchedRow; ++count) {
         int row = from + step * count;
         bool wrapped = false;
-        if (row > kLastRow || row < 1) {
-            row += row > kLastRow ? -kLastRow : kLastRow;
+        if (row > kLastSearchedRow || row < 1) {
+            row += row > kLastSearchedRow ? -kLastSearchedRow : kLastSearchedRow;
             wrapped = true;
         }
         if (ChannelMatches(sheet, row, query))

@@ -19,7 +19,7 @@
 #include <optional>
 
 namespace {
-constexpr int kEnglish = 0;
+constexpr int kImportEnglish = 0;
 constexpr int kScratchRow = 1;         // the sheet row each file row is built in
 constexpr int64_t kFineRaster = 625;   // 6.25 kHz in 10 Hz units
 constexpr int64_t kBothRasters = 2500; // 25 kHz: on the 5 kHz and the 6.25 kHz raster
@@ -80,7 +80,7 @@ class Importer {
 public:
     Importer(const ProgramState &state, ChannelCsvImport &result) : work_(state), result_(result)
     {
-        work_.LanguageIndex = kEnglish; // the sheet holds English texts
+        work_.LanguageIndex = kImportEnglish; // the sheet holds English texts
         columns_.fill(-1);
     }
 
@@ -265,7 +265,7 @@ void Importer::readRow(const CsvReader::Record &record)
     if (location != 0) {
         int stepUnit = 0;
         const ChannelTexts held = DecodeChannelRecord(
-            work_.RadioImage.data() + ProgramState::ChannelRecordOffset(location), kEnglish, &stepUnit);
+            work_.RadioImage.data() + ProgramState::ChannelRecordOffset(location), kImportEnglish, &stepUnit);
         if (!held[ChannelColumn::Receive].isEmpty())
             heldFields_ = ChannelCsvFields(location, held, stepUnit);
     }
@@ -315,26 +315,26 @@ ChannelTexts Importer::buildRow(int line)
     }
     readTransmit(line);
     readTones(line);
-    const QString on = LoadText(kEnglish, TextId::On);
-    const QString off = LoadText(kEnglish, TextId::Off);
-    const QString beatShift = LoadText(kEnglish, TextId::BeatShift);
+    const QString on = LoadText(kImportEnglish, TextId::On);
+    const QString off = LoadText(kImportEnglish, TextId::Off);
+    const QString beatShift = LoadText(kImportEnglish, TextId::BeatShift);
     using namespace ChannelColumn;
     readKeyword(line, CsvColumn::Mode, Bandwidth,
-                {{"FM", LoadText(kEnglish, TextId::Wide)}, {"NFM", LoadText(kEnglish, TextId::Narrow)}});
+                {{"FM", LoadText(kImportEnglish, TextId::Wide)}, {"NFM", LoadText(kImportEnglish, TextId::Narrow)}});
     readKeyword(line, CsvColumn::Skip, ScanAdd,
-                {{"", LoadText(kEnglish, TextId::Yes)}, {"S", LoadText(kEnglish, TextId::No)}});
+                {{"", LoadText(kImportEnglish, TextId::Yes)}, {"S", LoadText(kImportEnglish, TextId::No)}});
     readKeyword(line, CsvColumn::Power, Power,
-                {{"High", LoadText(kEnglish, TextId::High)},
-                 {"Mid", LoadText(kEnglish, TextId::Mid)},
-                 {"Low", LoadText(kEnglish, TextId::Low)}});
+                {{"High", LoadText(kImportEnglish, TextId::High)},
+                 {"Mid", LoadText(kImportEnglish, TextId::Mid)},
+                 {"Low", LoadText(kImportEnglish, TextId::Low)}});
     readKeyword(line, CsvColumn::BeatShift, BeatShift,
                 {{"Off", off}, {"1", beatShift + QLatin1Char('1')}, {"2", beatShift + QLatin1Char('2')}});
     readKeyword(line, CsvColumn::Bcl, BusyLockout, {{"On", on}, {"Off", off}});
     readKeyword(line, CsvColumn::Vox, Vox, {{"On", on}, {"Off", off}});
     readKeyword(line, CsvColumn::Option, OptionSignalling,
                 {{"Off", off},
-                 {"Compand", LoadText(kEnglish, TextId::Compand)},
-                 {"Scramble", LoadText(kEnglish, TextId::Scramble)}});
+                 {"Compand", LoadText(kImportEnglish, TextId::Compand)},
+                 {"Scramble", LoadText(kImportEnglish, TextId::Scramble)}});
     readName(line);
     return sheet_.RowTexts(kScratchRow);
 }
@@ -425,8 +425,8 @@ void Importer::readTones(int line)
         result_.warnings.append(
             {line, ChannelCsvColumnName(CsvColumn::Tone), TextId::CsvEncodeToneAdded, {}});
     }
-    sheet_.SetTextMatrix(kScratchRow, ChannelColumn::Decode, ToneText(kEnglish, tones.decode));
-    sheet_.SetTextMatrix(kScratchRow, ChannelColumn::Encode, ToneText(kEnglish, tones.encode));
+    sheet_.SetTextMatrix(kScratchRow, ChannelColumn::Decode, ToneText(kImportEnglish, tones.decode));
+    sheet_.SetTextMatrix(kScratchRow, ChannelColumn::Encode, ToneText(kImportEnglish, tones.encode));
 }
 
 void Importer::readKeyword(int line, int column, int gridColumn, const QList<Keyword> &keywords)

@@ -8,12 +8,12 @@
 #include <cmath>
 
 namespace {
-constexpr int kEnglish = 0;
+constexpr int kTonesEnglish = 0;
 
-QString ctcssText(int index) { return ToneText(kEnglish, index); }
+QString ctcssText(int index) { return ToneText(kTonesEnglish, index); }
 
 // "D023N" -> "023"
-QString dcsCode(int index) { return ToneText(kEnglish, index).mid(1, 3); }
+QString dcsCode(int index) { return ToneText(kTonesEnglish, index).mid(1, 3); }
 
 QChar dcsPolarity(int index)
 {
@@ -48,7 +48,7 @@ public:
         }
         const double tenths = text.toDouble() * 10.0;
         const int index = std::fabs(tenths - std::round(tenths)) < 1e-6
-            ? ToneIndexOfText(kEnglish, QString::number(std::round(tenths) / 10.0, 'f', 1))
+            ? ToneIndexOfText(kTonesEnglish, QString::number(std::round(tenths) / 10.0, 'f', 1))
             : ToneNone;
         if (!IsCtcssToneIndex(index)) {
             problem(column, TextId::CsvUnknownTone, {value});
@@ -68,7 +68,7 @@ public:
         bool digits = !code.isEmpty() && code.size() <= 3;
         for (const QChar c : code)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('7');
-        const int index = digits ? ToneIndexOfText(kEnglish,
+        const int index = digits ? ToneIndexOfText(kTonesEnglish,
                                                    QStringLiteral("D%1%2")
                                                        .arg(code, 3, QLatin1Char('0'))
                                                        .arg(polarity == QLatin1Char('R') ? 'I' : 'N'))

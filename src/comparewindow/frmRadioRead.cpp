@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWidthTwips = 5400;
+constexpr int kReadWidthTwips = 5400;
 } // namespace
 
 frmRadioRead::frmRadioRead(const QString &portName, const QString &devicePath, int languageIndex,
@@ -59,7 +59,7 @@ frmRadioRead::frmRadioRead(const QString &portName, const QString &devicePath, i
     layout->addWidget(lblReading);
     layout->addWidget(prgRead);
     layout->addLayout(buttons);
-    setMinimumWidth(CompareTwips(this, kWidthTwips));
+    setMinimumWidth(CompareTwips(this, kReadWidthTwips));
 }
 
 frmRadioRead::~frmRadioRead() { session_->Close(); }

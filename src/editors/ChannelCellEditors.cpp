@@ -5,6 +5,7 @@
 #include "channels/ChannelSheet.h"
 #include "channels/FrequencyEntry.h"
 #include "editors/ChannelGrid.h"
+#include "editors/FocusLoss.h"
 #include "model/ChannelCodec.h"
 #include "model/ProgramState.h"
 #include "model/ToneList.h"
@@ -26,12 +27,6 @@ constexpr int kToneCombo = 0;
 constexpr int kTwoChoiceCombo = 1;
 constexpr int kThreeChoiceCombo = 2;
 
-bool IsFocusLossOfTheWindow(const QFocusEvent *event)
-{
-    // A list opening its popup, or the whole window losing activation, is not
-    // the user leaving the editor.
-    return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
-}
 } // namespace
 
 ChannelCellEditors::ChannelCellEditors(ProgramState &state, ChannelSheet &sheet, ChannelGrid &grid,

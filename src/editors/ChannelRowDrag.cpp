@@ -9,7 +9,7 @@
 #include <QScrollBar>
 
 namespace {
-constexpr int kLastRow = 128;
+constexpr int kLastChannel = 128;
 constexpr int kLineWidth = 3;
 } // namespace
 
@@ -105,7 +105,7 @@ int ChannelRowDrag::DropRow(const QPoint &pos) const
     const int y = std::clamp(pos.y(), 0, std::max(0, header->viewport()->height() - 1));
     const int index = header->logicalIndexAt(y);
     if (index < 0)
-        return kLastRow + 1;
+        return kLastChannel + 1;
     const int top = header->sectionViewportPosition(index);
     const bool lowerHalf = y - top >= header->sectionSize(index) / 2;
     return index + 1 + (lowerHalf ? 1 : 0);
@@ -114,9 +114,9 @@ int ChannelRowDrag::DropRow(const QPoint &pos) const
 void ChannelRowDrag::ShowLine(int before)
 {
     const QHeaderView *header = grid_.verticalHeader();
-    const int index = std::min(before, kLastRow) - 1;
+    const int index = std::min(before, kLastChannel) - 1;
     int y = header->sectionViewportPosition(index);
-    if (before > kLastRow)
+    if (before > kLastChannel)
         y += header->sectionSize(index);
     line_->setGeometry(0, y - kLineWidth / 2, grid_.viewport()->width(), kLineWidth);
     line_->show();

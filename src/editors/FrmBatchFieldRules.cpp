@@ -3,6 +3,7 @@
 #include "batch/BatchFields.h"
 #include "batch/BatchGrid.h"
 #include "channels/FrequencyEntry.h"
+#include "editors/FocusLoss.h"
 #include "model/ChannelCodec.h"
 #include "model/NameAlphabet.h"
 #include "model/ProgramState.h"
@@ -32,12 +33,6 @@ bool IsEnter(const QKeyEvent *key)
 
 bool IsDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
 
-bool IsFocusLossOfTheWindow(const QFocusEvent *event)
-{
-    // A list opening its popup, a message box or another window taking over
-    // is not the user leaving the field.
-    return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
-}
 } // namespace
 
 // ---- enabling rules --------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "editors/frmMemoryMap.h"
 
+#include "editors/FocusLoss.h"
 #include "editors/Twips.h"
 #include "memorymap/MemoryMapKeys.h"
 #include "memorymap/MemoryMapSheet.h"
@@ -28,10 +29,10 @@ constexpr QRect kGrid(105, 120, 8175, 4215);
 constexpr QRect kAddress(105, 4590, 1095, 300);
 constexpr QPoint kEquals(1320, 4600);
 constexpr QRect kValue(1560, 4560, 1095, 300);
-constexpr QRect kOk(6000, 4560, 1100, 350);
-constexpr QRect kCancel(7173, 4560, 1100, 350);
-constexpr int kRowTwips = 240;
-constexpr int kMargin = 105; // around the controls when the window must grow
+constexpr QRect kMapOk(6000, 4560, 1100, 350);
+constexpr QRect kMapCancel(7173, 4560, 1100, 350);
+constexpr int kMapRowTwips = 240;
+constexpr int kMapMargin = 105; // around the controls when the window must grow
 
 // The hex grid: the left button alone picks a cell, and its release over a
 // cell is reported once the view has made that cell current.
@@ -59,12 +60,6 @@ protected:
     }
 };
 
-bool IsFocusLossOfTheWindow(const QFocusEvent *event)
-{
-    // The whole window losing activation, or a popup, is not the user
-    // leaving the editor.
-    return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
-}
 } // namespace
 
 frmMemoryMap::frmMemoryMap(ProgramState &state, QWidget *parent)
@@ -167,7 +162,7 @@ void frmMemoryMap::PlaceControls()
     for (int col = 0; col < MemoryMapGrid::Cols - 1; ++col)
         msgMemory->setColumnWidth(col, Twips(width / 19));
     // A row fits the font, however small the twips make it.
-    const int rowHeight = std::max(Twips(kRowTwips), msgMemory->fontMetrics().height() + 4);
+    const int rowHeight = std::max(Twips(kMapRowTwips), msgMemory->fontMetrics().height() + 4);
     msgMemory->verticalHeader()->setDefaultSectionSize(rowHeight);
     msgMemory->horizontalHeader()->setFixedHeight(rowHeight);
     // Narrowed by 2 pixels; exactly the header row and 16 data rows tall
@@ -184,13 +179,13 @@ void frmMemoryMap::PlaceControls()
     };
     place(lblAddr, kAddress);
     place(LblValue, kValue);
-    place(cmdOK, kOk);
-    place(cmdCancel, kCancel);
+    place(cmdOK, kMapOk);
+    place(cmdCancel, kMapCancel);
     Label1->adjustSize();
     Label1->move(Twips(kEquals.x()), Twips(kEquals.y()) + shift);
 
-    setMinimumSize(Twips(kCancel.x() + kCancel.width() + kMargin),
-                   cmdCancel->geometry().bottom() + 1 + Twips(kMargin));
+    setMinimumSize(Twips(kMapCancel.x() + kMapCancel.width() + kMapMargin),
+                   cmdCancel->geometry().bottom() + 1 + Twips(kMapMargin));
     resize(QSize(Twips(kWindow.width()), Twips(kWindow.height())).expandedTo(minimumSize()));
 }
 

@@ -28,12 +28,12 @@ constexpr int kWindowWidth = 6885;
 constexpr int kWindowHeight = 4560;
 constexpr QPoint kFrame1At(120, 0);
 constexpr QSize kFrame1Size(6495, 3240);
-constexpr int kLabelX = 120;
-constexpr int kLabelWidth = 1200; // up to the list
+constexpr int kSetLabelX = 120;
+constexpr int kSetLabelWidth = 1200; // up to the list
 constexpr int kListX = 1320;
 constexpr int kListWidth = 1600;
 constexpr int kFirstRowY = 240;
-constexpr int kRowPitch = 360;
+constexpr int kSetRowPitch = 360;
 constexpr QRect kFrame2(3480, 120, 2895, 2295);
 constexpr int kVoxLabelWidth = 1500; // up to the lists at 1680
 constexpr int kVoxListX = 1680;
@@ -50,7 +50,7 @@ constexpr QRect kOk(1800, 3480, 975, 375);
 constexpr QRect kCancel(3720, 3480, 975, 375);
 constexpr int kMargin = 120; // around the controls when the window must grow
 
-constexpr qreal kSmallestPointSize = 7;
+constexpr qreal kSetSmallestPointSize = 7;
 } // namespace
 
 frmSet::frmSet(ProgramState &state, QWidget *parent)
@@ -176,7 +176,7 @@ void frmSet::UseFontThatFitsTheCaptions()
             for (int i = 0; i < ListCount; ++i) {
                 const int labelRoom = i == VoxGain || i == VoxDelay ? kVoxLabelWidth
                     : i == ChannelDisplay                           ? kDisplayLabelWidth
-                                                                    : kLabelWidth;
+                                                                    : kSetLabelWidth;
                 if (metrics.horizontalAdvance(OptionLabel(i, language)) > Twips(labelRoom))
                     return false;
                 const int listWidth = i == VoxGain || i == VoxDelay ? kVoxListWidth
@@ -198,7 +198,7 @@ void frmSet::UseFontThatFitsTheCaptions()
     QFont font = this->font();
     qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
     font.setPointSizeF(size);
-    while (size > kSmallestPointSize && !fits(font)) {
+    while (size > kSetSmallestPointSize && !fits(font)) {
         size -= 0.5;
         font.setPointSizeF(size);
     }
@@ -222,14 +222,14 @@ void frmSet::resizeEvent(QResizeEvent *event)
     Frame1->setGeometry(Twips(kFrame1At.x()), Twips(kFrame1At.y()), Twips(kFrame1Size.width()),
                         Twips(kFrame1Size.height()));
     for (int i = SquelchLevel; i <= WorkMode; ++i) {
-        const int y = kFirstRowY + kRowPitch * i;
-        place(i, kLabelX, kLabelWidth, QPoint(kListX, y), kListWidth);
+        const int y = kFirstRowY + kSetRowPitch * i;
+        place(i, kSetLabelX, kSetLabelWidth, QPoint(kListX, y), kListWidth);
     }
     Frame2->setGeometry(Twips(kFrame2.x()), Twips(kFrame2.y()), Twips(kFrame2.width()),
                         Twips(kFrame2.height()));
-    place(VoxGain, kLabelX, kVoxLabelWidth, QPoint(kVoxListX, kVoxGainY), kVoxListWidth);
-    place(VoxDelay, kLabelX, kVoxLabelWidth, QPoint(kVoxListX, kVoxDelayY), kVoxListWidth);
-    ChkSet1->setGeometry(Twips(kLabelX), Twips(kCheckY), Twips(kCheckWidth), ChkSet1->sizeHint().height());
+    place(VoxGain, kSetLabelX, kVoxLabelWidth, QPoint(kVoxListX, kVoxGainY), kVoxListWidth);
+    place(VoxDelay, kSetLabelX, kVoxLabelWidth, QPoint(kVoxListX, kVoxDelayY), kVoxListWidth);
+    ChkSet1->setGeometry(Twips(kSetLabelX), Twips(kCheckY), Twips(kCheckWidth), ChkSet1->sizeHint().height());
     place(ChannelDisplay, kDisplayLabelX, kDisplayLabelWidth, kDisplayListAt, kDisplayListWidth);
     auto placeButton = [this](QPushButton *button, QRect twips) {
         button->setGeometry(Twips(twips.x()), Twips(twips.y()), Twips(twips.width()), Twips(twips.height()));

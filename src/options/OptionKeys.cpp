@@ -10,7 +10,7 @@ constexpr std::array<const char *, Count> kKeys = {
     "work-mode", "vox-gain",     "vox-delay", "channel-display", "vox-inhibit-rx",
 };
 
-QStringList Numbers(int first, int last)
+QStringList NumberKeys(int first, int last)
 {
     QStringList names;
     for (int n = first; n <= last; ++n)
@@ -18,7 +18,7 @@ QStringList Numbers(int first, int last)
     return names;
 }
 
-QStringList OffThenNumbers(int last) { return QStringList{QStringLiteral("off")} + Numbers(1, last); }
+QStringList OffThenNumbers(int last) { return QStringList{QStringLiteral("off")} + NumberKeys(1, last); }
 } // namespace
 
 QString OptionKey(int setting)
@@ -46,7 +46,7 @@ QStringList OptionValueNames(int setting)
     const QString on = QStringLiteral("on");
     const QString off = QStringLiteral("off");
     switch (setting) {
-    case SquelchLevel: return Numbers(0, 9);
+    case SquelchLevel: return NumberKeys(0, 9);
     case BatterySave:
     case KeyBeep:
     case VoxInhibitOnReceive: return {off, on};
@@ -55,8 +55,8 @@ QStringList OptionValueNames(int setting)
     case RogerTone: return {on, off};
     case AutoPowerOff: return OffThenNumbers(15);
     case WorkMode: return {QStringLiteral("vfo"), QStringLiteral("frequency"), QStringLiteral("channel")};
-    case VoxGain: return Numbers(1, 8);
-    case VoxDelay: return Numbers(1, 4);
+    case VoxGain: return NumberKeys(1, 8);
+    case VoxDelay: return NumberKeys(1, 4);
     case ChannelDisplay: return {QStringLiteral("alias"), QStringLiteral("frequency")};
     default: return {};
     }

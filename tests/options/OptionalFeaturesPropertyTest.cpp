@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int Row233 = 233;
-constexpr int Row235 = 235;
+constexpr int PropertyRow233 = 233;
+constexpr int PropertyRow235 = 235;
 
 // A field of row 233 as the radio keeps it: its byte, its bits, and the
 // largest value the window has an entry for.
@@ -33,9 +33,9 @@ constexpr Field kFields[] = {
 
 bool IsSettingsByte(int row, int col)
 {
-    if (row == Row233)
+    if (row == PropertyRow233)
         return col == 1 || col == 5 || col == 6 || (col >= 8 && col <= 11);
-    return row == Row235 && col >= 5 && col <= 11;
+    return row == PropertyRow235 && col >= 5 && col <= 11;
 }
 
 // Opening the window and pressing OK on any image: no bit outside the twelve
@@ -53,10 +53,10 @@ TEST(OptionalFeaturesProperty, LoadThenStoreOnlyRepairsAndCopies)
         // Some rounds with in-range fields only, so "nothing changes" is
         // tried as often as the repairs.
         if (round % 2 == 0) {
-            before.at(Row233, 5) %= 10;
-            before.at(Row233, 1) &= static_cast<uint8_t>(before.at(Row233, 1) % 4 == 3 ? 0xFE : 0xFF);
-            before.at(Row233, 8) &= 0x7F;
-            before.at(Row233, 9) &= 0x37;
+            before.at(PropertyRow233, 5) %= 10;
+            before.at(PropertyRow233, 1) &= static_cast<uint8_t>(before.at(PropertyRow233, 1) % 4 == 3 ? 0xFE : 0xFF);
+            before.at(PropertyRow233, 8) &= 0x7F;
+            before.at(PropertyRow233, 9) &= 0x37;
         }
         MemoryImage after = before;
         StoreOptionalFeatures(LoadOptionalFeatures(after), after);
@@ -69,25 +69,25 @@ TEST(OptionalFeaturesProperty, LoadThenStoreOnlyRepairsAndCopies)
             }
         }
 
-        const int squelch = before.at(Row233, 5);
-        EXPECT_EQ(after.at(Row233, 5), squelch < 10 ? squelch : 2);
-        EXPECT_EQ(after.at(Row233, 6), after.at(Row233, 5));
+        const int squelch = before.at(PropertyRow233, 5);
+        EXPECT_EQ(after.at(PropertyRow233, 5), squelch < 10 ? squelch : 2);
+        EXPECT_EQ(after.at(PropertyRow233, 6), after.at(PropertyRow233, 5));
 
         uint8_t fieldBits[MemoryImage::Cols] = {};
         for (const Field &field : kFields) {
             SCOPED_TRACE(field.name);
             fieldBits[field.col] |= field.mask;
-            const int was = (before.at(Row233, field.col) & field.mask) >> field.shift;
-            const int now = (after.at(Row233, field.col) & field.mask) >> field.shift;
+            const int was = (before.at(PropertyRow233, field.col) & field.mask) >> field.shift;
+            const int now = (after.at(PropertyRow233, field.col) & field.mask) >> field.shift;
             EXPECT_EQ(now, was <= field.largest ? was : field.fallback);
         }
         for (int col : {1, 10, 11}) {
             const uint8_t others = static_cast<uint8_t>(~fieldBits[col]);
-            EXPECT_EQ(after.at(Row233, col) & others, before.at(Row233, col) & others) << "column " << col;
+            EXPECT_EQ(after.at(PropertyRow233, col) & others, before.at(PropertyRow233, col) & others) << "column " << col;
         }
 
         for (int col = 5; col <= 11; ++col)
-            EXPECT_EQ(after.at(Row235, col), after.at(Row233, col)) << "column " << col;
+            EXPECT_EQ(after.at(PropertyRow235, col), after.at(PropertyRow233, col)) << "column " << col;
 
         MemoryImage again = after;
         StoreOptionalFeatures(LoadOptionalFeatures(again), again);

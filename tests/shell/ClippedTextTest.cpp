@@ -32,7 +32,7 @@
 namespace {
 
 // The text as drawn: "&Open" shows as "Open", "&&" as "&".
-QString Shown(const QString &text)
+QString ShownText(const QString &text)
 {
     QString shown;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -167,13 +167,13 @@ private:
             Fits(label, document.toPlainText(), document.size().toSize(), area);
             return;
         }
-        const QString shown = label->buddy() ? Shown(text) : text;
+        const QString shown = label->buddy() ? ShownText(text) : text;
         Fits(label, shown, TextSize(label->fontMetrics(), shown), area);
     }
 
     void CheckButton(QAbstractButton *button)
     {
-        const QString shown = Shown(button->text());
+        const QString shown = ShownText(button->text());
         if (shown.isEmpty())
             return;
         QStyleOptionButton option;
@@ -198,7 +198,7 @@ private:
 
     void CheckGroupBox(QGroupBox *box)
     {
-        const QString shown = Shown(box->title());
+        const QString shown = ShownText(box->title());
         if (shown.isEmpty())
             return;
         QStyleOptionGroupBox option;

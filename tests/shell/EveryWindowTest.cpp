@@ -42,7 +42,7 @@ TEST_F(MainWindowFixture, EveryWindowOpensAndClosesInBothLanguages)
     }
 }
 
-void Settle()
+void SettleClosedWindows()
 {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -86,7 +86,7 @@ TEST_F(MainWindowFixture, EscapeAndCtrlWCloseEveryChildWindowButTheChannelEditor
                 QWidget *focus = QApplication::focusWidget();
                 ASSERT_TRUE(focus && top->isAncestorOf(focus)) << "the focus is not in the window";
                 QTest::keyClick(focus, key.key(), key.keyboardModifiers());
-                Settle();
+                SettleClosedWindows();
                 const auto [band, tool] = CheckedTool(name);
                 if (name == QLatin1String("ChannelForm")) {
                     EXPECT_EQ(guard && guard->isVisible(), escape);
@@ -134,12 +134,12 @@ TEST_F(MainWindowFixture, EscapeInAnOpenCellEditorOnlyCancelsIt)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(map->EditedCell().has_value());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    Settle();
+    SettleClosedWindows();
     ASSERT_TRUE(map);
     EXPECT_FALSE(map->EditedCell().has_value());
     EXPECT_TRUE(map->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    Settle();
+    SettleClosedWindows();
     EXPECT_TRUE(map.isNull());
 
     ChannelForm *channels = window.channelForm();
@@ -151,7 +151,7 @@ TEST_F(MainWindowFixture, EscapeInAnOpenCellEditorOnlyCancelsIt)
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    Settle();
+    SettleClosedWindows();
     EXPECT_TRUE(channels->isVisible());
     EXPECT_TRUE(Checked("miProgram", "miCH-Information"));
 }

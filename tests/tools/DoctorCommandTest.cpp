@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Line(const QString &text, const QString &start)
+QString DoctorLine(const QString &text, const QString &start)
 {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(start))
@@ -51,8 +51,8 @@ TEST(PortsCommand, ListsANamedDeviceWithItsStateOneLineEach)
     const QString path = QString::fromStdString(line.devicePath());
     const CliRun run = RunCli({QStringLiteral("ports"), path, QStringLiteral("/dev/ttyZQP3-not-here")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(Line(run.out, path + '\t'), path + QStringLiteral("\t-\t-\tcan open"));
-    EXPECT_EQ(Line(run.out, QStringLiteral("/dev/ttyZQP3-not-here\t")),
+    EXPECT_EQ(DoctorLine(run.out, path + '\t'), path + QStringLiteral("\t-\t-\tcan open"));
+    EXPECT_EQ(DoctorLine(run.out, QStringLiteral("/dev/ttyZQP3-not-here\t")),
               QStringLiteral("/dev/ttyZQP3-not-here\t-\t-\tcannot open: no such device"));
     // Every line has its four fields.
     for (const QString &entry : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -68,7 +68,7 @@ TEST(DoctorCommand, AMissingDeviceIsOneProblemLine)
     const CliRun run =
         RunCli({QStringLiteral("doctor"), QStringLiteral("--port"), QStringLiteral("ttyZQP3-not-here")});
     EXPECT_EQ(run.exitCode, 1);
-    const QString problem = Line(run.out, QStringLiteral("problem: "));
+    const QString problem = DoctorLine(run.out, QStringLiteral("problem: "));
     EXPECT_TRUE(
         problem.startsWith(QStringLiteral("problem: There is no device /dev/ttyZQP3-not-here. What to do: ")))
         << run.out.toStdString();
@@ -153,7 +153,7 @@ TEST(DoctorCommand, ADeviceOnlyRootMayUseGetsOnlyTheAdviceThatCanWork)
     const QString &out = doctor.out;
     EXPECT_EQ(doctor.exitCode, 1) << out.toStdString();
     EXPECT_EQ(
-        Line(out, QStringLiteral("problem: ")),
+        DoctorLine(out, QStringLiteral("problem: ")),
         QStringLiteral("problem: You may not open %1 (owner root, group root, mode 0600). What to do: Ask "
                        "the administrator for read and write access.")
             .arg(path))
@@ -182,7 +182,7 @@ TEST(DoctorCommand, ADeviceHeldByAnotherProgramNamesIt)
     const CliRun run = RunCli({QStringLiteral("doctor"), QStringLiteral("--port"), radio.devicePath()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(
-        Line(run.out, QStringLiteral("problem: "))
+        DoctorLine(run.out, QStringLiteral("problem: "))
             .startsWith(QStringLiteral("problem: %1 is locked by zqp3-portholder (process %2), lock file ")
                             .arg(radio.devicePath())
                             .arg(holder.pid())))
@@ -214,7 +214,7 @@ TEST(DoctorCommand, ADeviceOfAGroupTheUserIsNotInNamesTheGroupAndTheFix)
     ASSERT_TRUE(doctor.ran);
     const QString &out = doctor.out;
     EXPECT_EQ(doctor.exitCode, 1) << out.toStdString();
-    EXPECT_EQ(Line(out, QStringLiteral("problem: ")),
+    EXPECT_EQ(DoctorLine(out, QStringLiteral("problem: ")),
               QStringLiteral(
                   "problem: You may not open %1: it belongs to group dialout (mode 0660) and you are not in "
                   "group dialout. What to do: Run: sudo usermod -aG dialout $USER, then log out and in "

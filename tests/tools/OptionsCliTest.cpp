@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Lines(const QStringList &lines) { return lines.join('\n') + '\n'; }
+QString OutputLines(const QStringList &lines) { return lines.join('\n') + '\n'; }
 
 class OptionsCli : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ TEST_F(OptionsCli, PrintsWhatTheWindowShows)
     const CliRun defaults = RunCli({"options", DataFile("default.dat", state.RadioImage)});
     EXPECT_EQ(defaults.exitCode, 0) << defaults.err.toStdString();
     EXPECT_EQ(defaults.out,
-              Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
+              OutputLines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
                      "apo=off", "work-mode=vfo", "vox-gain=3", "vox-delay=2", "channel-display=frequency",
                      "vox-inhibit-rx=on"}));
     EXPECT_TRUE(defaults.err.isEmpty());
@@ -56,7 +56,7 @@ TEST_F(OptionsCli, PrintsWhatTheWindowShows)
     const CliRun allFF = RunCli({"options", DataFile("ff.dat", WithRow233OfFF())});
     EXPECT_EQ(allFF.exitCode, 0);
     EXPECT_EQ(allFF.out,
-              Lines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
+              OutputLines({"squelch=2", "battery-save=on", "tot=3", "scan-mode=time", "beep=on", "roger=off",
                      "apo=15", "work-mode=vfo", "vox-gain=3", "vox-delay=2", "channel-display=frequency",
                      "vox-inhibit-rx=off"}));
 }
@@ -103,7 +103,7 @@ TEST_F(OptionsCli, NamedSettingsAreChangedAndTheRestKept)
 
     const CliRun shown = RunCli({"options", path("out.dat")});
     EXPECT_EQ(shown.out,
-              Lines({"squelch=2", "battery-save=on", "tot=off", "scan-mode=time", "beep=on", "roger=on",
+              OutputLines({"squelch=2", "battery-save=on", "tot=off", "scan-mode=time", "beep=on", "roger=on",
                      "apo=7", "work-mode=channel", "vox-gain=3", "vox-delay=4", "channel-display=frequency",
                      "vox-inhibit-rx=on"}));
 
