@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -32,7 +33,17 @@ namespace {
 constexpr int WidthTwips = 10800;
 constexpr int DevicesHeightTwips = 1200;
 constexpr int RadiosHeightTwips = 3000;
-enum Column { DeviceColumn, ProgressColumn, StateColumn, ResultColumn, ColumnCount };
+enum Column { DeviceColumn, RadioIdColumn, ProgressColumn, StateColumn, ResultColumn, ColumnCount };
+constexpr int RowKeys = 9; // the keys 1 to 9 write rows 1 to 9 again
+
+// The radio id's bytes as text, each byte that is no printable character a dot.
+QString PrintableId(const QByteArray &id)
+{
+    QString text;
+    for (const char byte : id)
+        text += byte >= 0x20 && byte < 0x7F ? QChar::fromLatin1(byte) : QLatin1Char('.');
+    return text;
+}
 } // namespace
 
 frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<SerialDeviceInfo> &devices,
@@ -93,20 +104,26 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     grdRadios = new QTableWidget(0, ColumnCount, this);
     grdRadios->setObjectName(QStringLiteral("grdRadios"));
     grdRadios->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRadios->setSelectionMode(QAbstractItemView::NoSelection);
+    grdRadios->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRadios->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRadios->installEventFilter(this); // Enter writes the row again
     grdRadios->verticalHeader()->hide();
     grdRadios->horizontalHeader()->setSectionResizeMode(ResultColumn, QHeaderView::Stretch);
     grdRadios->setMinimumHeight(twipsToPixels(RadiosHeightTwips));
+    lblTally = new QLabel(this);
+    lblTally->setObjectName(QStringLiteral("lblTally"));
     CmdStart = new QPushButton(this);
     CmdStart->setObjectName(QStringLiteral("CmdStart"));
     CmdRetry = new QPushButton(this);
     CmdRetry->setObjectName(QStringLiteral("CmdRetry"));
+    CmdWriteAgain = new QPushButton(this);
+    CmdWriteAgain->setObjectName(QStringLiteral("CmdWriteAgain"));
     CmdStop = new QPushButton(this);
     CmdStop->setObjectName(QStringLiteral("CmdStop"));
     CmdClose = new QPushButton(this);
     CmdClose->setObjectName(QStringLiteral("CmdClose"));
     // Enter in the path field adds the device; it never starts a write.
-    for (QPushButton *button : {CmdAdd, CmdStart, CmdRetry, CmdStop, CmdClose})
+    for (QPushButton *button : {CmdAdd, CmdStart, CmdRetry, CmdWriteAgain, CmdStop, CmdClose})
         button->setAutoDefault(false);
 
     auto *pathRow = new QHBoxLayout;
@@ -116,6 +133,7 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(CmdStart);
     buttons->addWidget(CmdRetry);
+    buttons->addWidget(CmdWriteAgain);
     buttons->addWidget(CmdStop);
     buttons->addStretch();
     buttons->addWidget(CmdClose);
@@ -131,6 +149,7 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     warningRow->addWidget(lblWarning, 1);
     outer->addLayout(warningRow);
     outer->addWidget(grdRadios, 1);
+    outer->addWidget(lblTally);
     outer->addLayout(buttons);
     setMinimumWidth(twipsToPixels(WidthTwips));
 
@@ -141,6 +160,13 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
             [](bool on) { OpenSettings()->setValue(QString::fromLatin1(frmClone::VerifySettingName), on); });
     connect(CmdStart, &QPushButton::clicked, this, &frmFleet::CmdStart_Click);
     connect(CmdRetry, &QPushButton::clicked, this, &frmFleet::CmdRetry_Click);
+    connect(CmdWriteAgain, &QPushButton::clicked, this, [this] { WriteRowAgain(grdRadios->currentRow()); });
+    connect(grdRadios, &QTableWidget::itemSelectionChanged, this, &frmFleet::updateWriteAgain);
+    // Anywhere in the window but in the path field, which takes them as text.
+    for (int row = 0; row < RowKeys; ++row) {
+        auto *key = new QShortcut(QKeySequence(Qt::Key_1 + row), this);
+        connect(key, &QShortcut::activated, this, [this, row] { WriteRowAgain(row); });
+    }
     connect(CmdStop, &QPushButton::clicked, this, [this] { fleet_->stop(); });
     connect(CmdClose, &QPushButton::clicked, this, &frmFleet::reject);
     connect(fleet_.get(), &FleetWrite::radioChanged, this, &frmFleet::showRadio);
@@ -157,7 +183,8 @@ int frmFleet::twipsToPixels(int twips) const { return twips * logicalDpiY() / 14
 void frmFleet::RefreshFleetFace()
 {
     setWindowTitle(state_.LoadText(TextId::FleetWriteCaption));
-    lblHelp->setText(state_.LoadText(TextId::FleetHelp));
+    lblHelp->setText(state_.LoadText(TextId::FleetHelp) + QLatin1Char('\n')
+                     + state_.LoadText(TextId::FleetWriteAgainHelp));
     lblDevices->setText(state_.LoadText(TextId::FleetDevicesLabel));
     lstDevices->setAccessibleName(CaptionWithoutAccessKey(lblDevices->text()));
     grdRadios->setAccessibleName(state_.LoadText(TextId::FleetRadiosName));
@@ -175,14 +202,17 @@ void frmFleet::RefreshFleetFace()
         state_.LoadText(TextId::FleetDataFile).arg(QFileInfo(state_.CurrentFileName).fileName()));
     ChkVerify->setText(state_.LoadText(TextId::VerifyAfterWriting));
     grdRadios->setHorizontalHeaderLabels(
-        {state_.LoadText(TextId::FleetDeviceHeader), state_.LoadText(TextId::FleetProgressHeader),
-         state_.LoadText(TextId::FleetStateHeader), state_.LoadText(TextId::FleetResultHeader)});
+        {state_.LoadText(TextId::FleetDeviceHeader), state_.LoadText(TextId::FleetRadioIdHeader),
+         state_.LoadText(TextId::FleetProgressHeader), state_.LoadText(TextId::FleetStateHeader),
+         state_.LoadText(TextId::FleetResultHeader)});
     CmdStart->setText(state_.LoadText(TextId::FleetStart));
     CmdRetry->setText(state_.LoadText(TextId::FleetRetryFailed));
+    CmdWriteAgain->setText(state_.LoadText(TextId::FleetWriteAgain));
     CmdStop->setText(state_.LoadText(TextId::FleetStop));
     CmdClose->setText(state_.LoadText(TextId::Close));
     for (int index = 0; index < grdRadios->rowCount(); ++index)
         showRadio(index);
+    showTally();
     NameControlsForScreenReaders(this);
 }
 
@@ -227,7 +257,7 @@ void frmFleet::CmdStart_Click()
     grdRadios->clearContents();
     grdRadios->setRowCount(int(devices.size()));
     for (int row = 0; row < devices.size(); ++row) {
-        for (int column : {DeviceColumn, StateColumn, ResultColumn})
+        for (int column : {DeviceColumn, RadioIdColumn, StateColumn, ResultColumn})
             grdRadios->setItem(row, column, new QTableWidgetItem);
         auto *bar = new QProgressBar;
         bar->setRange(0, 100);
@@ -236,6 +266,19 @@ void frmFleet::CmdStart_Click()
     fleet_->setVerify(ChkVerify->isChecked());
     fleet_->start(devices);
     grdRadios->resizeColumnToContents(DeviceColumn);
+    grdRadios->setCurrentCell(0, DeviceColumn);
+    updateButtons();
+}
+
+void frmFleet::WriteRowAgain(int row)
+{
+    if (closeWhenEnded_ || row < 0 || row >= grdRadios->rowCount())
+        return;
+    fleet_->setVerify(ChkVerify->isChecked());
+    if (!fleet_->writeAgain(row))
+        return;
+    grdRadios->setCurrentCell(row,
+                              grdRadios->currentColumn() < 0 ? DeviceColumn : grdRadios->currentColumn());
     updateButtons();
 }
 
@@ -256,12 +299,29 @@ void frmFleet::showRadio(int index)
     QTableWidgetItem *device = grdRadios->item(index, DeviceColumn);
     device->setText(radio.device);
     device->setToolTip(radio.byIdName);
+    QTableWidgetItem *radioId = grdRadios->item(index, RadioIdColumn);
+    const QString id = QString::fromLatin1(radio.radioId.toHex()); // as the programming log writes it
+    if (radioId->text() != id) {
+        radioId->setText(id);
+        radioId->setToolTip(PrintableId(radio.radioId));
+        grdRadios->resizeColumnToContents(RadioIdColumn);
+    }
     if (auto *bar = qobject_cast<QProgressBar *>(grdRadios->cellWidget(index, ProgressColumn)))
         bar->setValue(radio.state == FleetRadio::State::Written ? 100 : radio.percent);
     grdRadios->item(index, StateColumn)->setText(FleetStateText(radio.state, language));
     QTableWidgetItem *result = grdRadios->item(index, ResultColumn);
     result->setText(FleetResultLine(radio, language));
     result->setToolTip(FleetResultDetails(*fleet_, index, language));
+    showTally();
+    if (index == grdRadios->currentRow())
+        updateWriteAgain();
+}
+
+void frmFleet::showTally()
+{
+    const FleetTally &tally = fleet_->tally();
+    lblTally->setText(
+        state_.LoadText(TextId::FleetTally).arg(tally.written).arg(tally.verified).arg(tally.failed));
 }
 
 void frmFleet::onFinished()
@@ -270,6 +330,13 @@ void frmFleet::onFinished()
     emit RunFinished();
     if (closeWhenEnded_)
         QDialog::reject();
+}
+
+void frmFleet::updateWriteAgain()
+{
+    const int row = grdRadios->currentRow();
+    CmdWriteAgain->setEnabled(!closeWhenEnded_ && row >= 0 && row < grdRadios->rowCount()
+                              && !fleet_->isRunning(row));
 }
 
 void frmFleet::updateButtons()
@@ -285,6 +352,7 @@ void frmFleet::updateButtons()
     ChkVerify->setEnabled(!running);
     CmdStart->setEnabled(!running && !closeWhenEnded_ && !checkedDevices().isEmpty());
     CmdRetry->setEnabled(!running && !closeWhenEnded_ && anyFailed);
+    updateWriteAgain();
     CmdStop->setEnabled(running);
     QStringList warnings;
     if (!handshakeWarning_.isEmpty())
@@ -294,6 +362,18 @@ void frmFleet::updateButtons()
     lblWarning->setText(warnings.join(QLatin1Char('\n')));
     lblWarning->setVisible(!warnings.isEmpty());
     imgWarning->setVisible(!warnings.isEmpty());
+}
+
+bool frmFleet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grdRadios && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            WriteRowAgain(grdRadios->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // Ctrl+W is the window's own here, not a shortcut of the main window's menus.

@@ -20,9 +20,12 @@ class QTableWidget;
 // device at once, one cable per radio, over a FleetWrite. The image and the
 // channel grid's texts are taken as the window opens. A row per radio shows
 // its progress, its state and what came of it (the whole story in the row's
-// tooltip); Retry Failed writes again only the radios that failed or were
-// stopped; Stop ends every session at its next frame. Shown modally by the
-// main window's Clone menu.
+// tooltip) and the id of the radio last written on its cable; Retry Failed
+// writes again only the radios that failed or were stopped; Write Again, Enter
+// on a row and the keys 1 to 9 write one row's radio again while the others
+// run or wait (the next radio on that cable); Stop ends every session at its
+// next frame. A line counts the radios written and failed since the window
+// opened. Shown modally by the main window's Clone menu.
 class frmFleet : public QDialog {
     Q_OBJECT
 public:
@@ -52,14 +55,19 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void CmdStart_Click();
     void CmdRetry_Click();
+    // Writes the radio of the row again, alone, when it is not running.
+    void WriteRowAgain(int row);
     void showRadio(int index);
+    void showTally();
     void onFinished();
     void updateButtons();
+    void updateWriteAgain();
     QStringList checkedDevices() const;
     int twipsToPixels(int twips) const;
 
@@ -70,6 +78,7 @@ private:
     bool closeWhenEnded_ = false;
 
     QLabel *lblHelp = nullptr;
+    QLabel *lblWriteAgainHelp = nullptr;
     QLabel *lblDevices = nullptr;
     QListWidget *lstDevices = nullptr;
     QLabel *lblDevicePath = nullptr;
@@ -80,8 +89,10 @@ private:
     QLabel *lblWarning = nullptr;
     QLabel *imgWarning = nullptr; // the warning icon beside lblWarning
     QTableWidget *grdRadios = nullptr;
+    QLabel *lblTally = nullptr;
     QPushButton *CmdStart = nullptr;
     QPushButton *CmdRetry = nullptr;
+    QPushButton *CmdWriteAgain = nullptr;
     QPushButton *CmdStop = nullptr;
     QPushButton *CmdClose = nullptr;
 };

@@ -519,4 +519,10 @@ inline constexpr int BatchEncodeToneName = 1511;    // the ENCODE tone list, whi
 inline constexpr int PortDevicesDiagnosisOf = 1512; // %1 the port (COM1)
 inline constexpr int CompareFileName = 1513;        // the Compare window's file field
 inline constexpr int FieldOfOption = 1514;          // %1 the option button the field belongs to
+// Ours (1565 ... 1579): a fleet's radios written again one at a time, and
+// checked against the data file.
+inline constexpr int FleetWriteAgain = 1565;
+inline constexpr int FleetRadioIdHeader = 1566;
+inline constexpr int FleetTally = 1567; // %1 written, %2 of them verified, %3 failed
+inline constexpr int FleetWriteAgainHelp = 1568;
 } // namespace TextId

@@ -226,6 +226,14 @@ constexpr StringRow kRows[] = {
     {1512, u"Dia&gnosis of %1's device:"},
     {1513, u"Data file name"},
     {1514, u"%1, value"},
+    // Ours (1565 ... 1579): a fleet's radios written again one at a time,
+    // and checked against the data file.
+    {1565, u"&Write Again"},
+    {1566, u"Radio ID"},
+    {1567, u"Since this window opened: %1 written (%2 verified), %3 failed."},
+    {1568,
+     u"To write the radio of one row again while the others go on (the next radio on that cable), select the "
+     u"row and press Write Again or Enter, or press the row's number, 1 to 9."},
     // Ours: the Port Devices dialog and the link diagnosis (1600 ... 1619,
     // 1700 ... 1749).
     {1600, u"Port &Devices\u2026"},
@@ -793,6 +801,13 @@ constexpr StringRow kRows[] = {
     {2512, u"%1 设备的诊断(&G)："},
     {2513, u"数据文件名"},
     {2514, u"%1，数值"},
+    // Ours (see 1565 ...), Chinese rows.
+    {2565, u"再次写入(&W)"},
+    {2566, u"电台 ID"},
+    {2567, u"本窗口打开以来：已写入 %1 台（已校验 %2 台），失败 %3 台。"},
+    {2568,
+     u"要在其他电台继续进行时重新写入某一行的电台（该电缆上换了下一台电台），请选中该行并按“再次写入”"
+     u"或 Enter 键，或按该行的序号 1 至 9。"},
     // Ours: the Port Devices dialog and the link diagnosis, Chinese rows.
     {2600, u"端口设备(&D)\u2026"},
     {2601, u"端口设备"},

@@ -81,23 +81,64 @@ bool WaitUntilEnded(frmFleet &dialog)
     return !dialog.isRunning();
 }
 
+enum Column { DeviceColumn, RadioIdColumn, ProgressColumn, StateColumn, ResultColumn };
+
 // A row per radio: "device | progress | state | result".
 QStringList Rows(frmFleet &dialog)
 {
     QTableWidget *grid = Control<QTableWidget>(dialog, "grdRadios");
     QStringList rows;
     for (int row = 0; row < grid->rowCount(); ++row) {
-        const auto *bar = qobject_cast<QProgressBar *>(grid->cellWidget(row, 1));
-        rows << QStringList{grid->item(row, 0)->text(), bar ? QString::number(bar->value()) : QString(),
-                            grid->item(row, 2)->text(), grid->item(row, 3)->text()}
+        const auto *bar = qobject_cast<QProgressBar *>(grid->cellWidget(row, ProgressColumn));
+        rows << QStringList{grid->item(row, DeviceColumn)->text(),
+                            bar ? QString::number(bar->value()) : QString(),
+                            grid->item(row, StateColumn)->text(), grid->item(row, ResultColumn)->text()}
                     .join(" | ");
     }
     return rows;
 }
 
+// The radio id column, and the bytes of the id as a hex text.
+QStringList RadioIds(frmFleet &dialog)
+{
+    QTableWidget *grid = Control<QTableWidget>(dialog, "grdRadios");
+    QStringList ids;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        ids << grid->item(row, RadioIdColumn)->text();
+    return ids;
+}
+QString IdHex(const char *replyId)
+{
+    return QString::fromLatin1(QByteArray(replyId).leftJustified(14).toHex());
+}
+
 QString ResultToolTip(frmFleet &dialog, int row)
 {
-    return Control<QTableWidget>(dialog, "grdRadios")->item(row, 3)->toolTip();
+    return Control<QTableWidget>(dialog, "grdRadios")->item(row, ResultColumn)->toolTip();
+}
+
+QString Tally(frmFleet &dialog) { return Control<QLabel>(dialog, "lblTally")->text(); }
+
+// Runs the event loop until `ended` holds for the radio of the row, checked
+// whenever a radio of the fleet changes.
+bool WaitForRadio(frmFleet &dialog, int row, const std::function<bool(const FleetRadio &)> &ended,
+                  int timeoutMs = 30000)
+{
+    const auto done = [&] { return ended(dialog.fleet().radios().at(row)); };
+    if (done())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&dialog.fleet(), &FleetWrite::radioChanged, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+bool HasEnded(const FleetRadio &radio)
+{
+    return radio.state != FleetRadio::State::Writing && radio.state != FleetRadio::State::Verifying;
 }
 
 class FleetWindow : public MainWindowFixture {
@@ -188,6 +229,8 @@ TEST_F(FleetWindow, TwoOfThreeAreWrittenAndRetryFailedWritesTheThirdOnceItAnswer
                   (QStringList{paths[0] + " | 100 | Written | " + verified,
                                paths[1] + " | 0 | Failed | no answer to the handshake (step 0) within 800 ms",
                                paths[2] + " | 100 | Written | " + verified}));
+        EXPECT_EQ(RadioIds(dialog), (QStringList{IdHex("ZQP3-SIMULATED"), "", IdHex("ZQP3-SIMULATED")}));
+        EXPECT_EQ(Tally(dialog), "Since this window opened: 2 written (2 verified), 1 failed.");
         EXPECT_TRUE(ResultToolTip(dialog, 1).contains("Likely cause: Nothing came back on " + paths[1]))
             << ResultToolTip(dialog, 1).toStdString();
         for (const int i : {0, 2}) {
@@ -284,6 +327,7 @@ TEST_F(FleetWindow, AListedRadioWhoseBandLacksChannelsIsNotWrittenAndItsRowSaysW
             Rows(dialog),
             QStringList{radio.devicePath()
                         + " | 0 | 失败 | 4 个信道在电台频段 400.0\u2013480.0 MHz 之外；未写入任何数据。"});
+        EXPECT_EQ(Tally(dialog), "本窗口打开以来：已写入 0 台（已校验 0 台），失败 1 台。");
         EXPECT_TRUE(ResultToolTip(dialog, 0).contains("电台频段之外的信道：2, 3, 19, 127"))
             << ResultToolTip(dialog, 0).toStdString();
         EXPECT_TRUE(Control<QPushButton>(dialog, "CmdRetry")->isEnabled());
@@ -301,6 +345,108 @@ TEST_F(FleetWindow, AListedRadioWhoseBandLacksChannelsIsNotWrittenAndItsRowSaysW
     // In English whatever the window's language; nothing reached the radio.
     EXPECT_EQ(fields[7], "failed: 4 channels outside the radio's band 400.0-480.0 MHz");
     EXPECT_EQ(fields.mid(8), (QStringList{"no", "", "", ""}));
+}
+
+// One cable after another while a slow radio runs on its own: row 2 is
+// written again alone, by Write Again, by its key and by Enter, each time
+// with the next radio on its cable, whose id the row then shows. The keys of
+// a running radio and of rows that are not there do nothing, nor do digits
+// typed as a path. The tally and the log count every write.
+TEST_F(FleetWindow, ARowIsWrittenAgainAloneWhileAnotherRunsAndShowsTheNextRadiosId)
+{
+    // The slow one writes and reads back at the line's pace, some twenty seconds.
+    RadioSim slow(WideBand + QStringList{"--pace", "--reply-id", "SLOW-ONE"});
+    ASSERT_TRUE(slow.start()) << slow.log().toStdString();
+    QTemporaryDir links;
+    const QString cable = links.filePath("cable2");
+    std::unique_ptr<RadioSim> onCable;
+    const auto putOnCable = [&](const QStringList &args) {
+        onCable = std::make_unique<RadioSim>(WideBand + args);
+        ASSERT_TRUE(onCable->start()) << onCable->log().toStdString();
+        QFile::remove(cable);
+        ASSERT_TRUE(QFile::link(onCable->devicePath(), cable));
+    };
+    putOnCable({"--reply-id", "CLUB-01"});
+    StartWithDocument();
+    const qsizetype logBefore = LogLines().size();
+
+    WithFleet([&](frmFleet &dialog) {
+        AddByHand(dialog, slow.devicePath());
+        AddByHand(dialog, cable);
+        QPushButton *writeAgain = Control<QPushButton>(dialog, "CmdWriteAgain");
+        EXPECT_FALSE(writeAgain->isEnabled()); // no rows yet
+        ClickButton(dialog, "CmdStart");
+        const auto slowRuns = [&] { return dialog.fleet().isRunning(0); };
+        ASSERT_TRUE(WaitForRadio(dialog, 1, HasEnded));
+        ASSERT_TRUE(slowRuns());
+        EXPECT_EQ(RadioIds(dialog), (QStringList{"", IdHex("CLUB-01")}));
+        EXPECT_EQ(Tally(dialog), "Since this window opened: 1 written (1 verified), 0 failed.");
+
+        // The next radio on the cable: its row chosen with the mouse, Write Again.
+        putOnCable({"--reply-id", "CLUB-02"});
+        QTableWidget *grid = Control<QTableWidget>(dialog, "grdRadios");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(1, DeviceColumn)).center());
+        ASSERT_EQ(grid->currentRow(), 1);
+        ClickButton(dialog, "CmdWriteAgain");
+        EXPECT_FALSE(writeAgain->isEnabled()); // while its radio runs
+        ASSERT_TRUE(WaitForRadio(dialog, 1, HasEnded));
+        ASSERT_TRUE(slowRuns());
+        EXPECT_TRUE(writeAgain->isEnabled());
+        EXPECT_EQ(RadioIds(dialog), (QStringList{"", IdHex("CLUB-02")}));
+        EXPECT_EQ(Rows(dialog)[1],
+                  cable
+                      + " | 100 | Written | Written and verified: every byte read back is the byte written.");
+
+        // A cable without a radio, by the key 2: it fails, and no id is known.
+        putOnCable({"--silent"});
+        QTest::keyClick(grid, Qt::Key_2);
+        ASSERT_TRUE(WaitForRadio(dialog, 1, HasEnded));
+        ASSERT_TRUE(slowRuns());
+        EXPECT_EQ(RadioIds(dialog), (QStringList{"", ""}));
+        EXPECT_EQ(Tally(dialog), "Since this window opened: 2 written (2 verified), 1 failed.");
+
+        // The key of the running radio, and of a row that is not there.
+        QTest::keyClick(grid, Qt::Key_1);
+        QTest::keyClick(grid, Qt::Key_9);
+        EXPECT_EQ(dialog.fleet().radios()[1].state, FleetRadio::State::Failed);
+
+        // Enter on the row.
+        putOnCable({"--reply-id", "CLUB-03"});
+        QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(grid, Qt::Key_Down);
+        ASSERT_EQ(grid->currentRow(), 1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_TRUE(WaitForRadio(dialog, 1, HasEnded));
+        ASSERT_TRUE(slowRuns());
+        EXPECT_EQ(RadioIds(dialog), (QStringList{"", IdHex("CLUB-03")}));
+
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        EXPECT_EQ(RadioIds(dialog), (QStringList{IdHex("SLOW-ONE"), IdHex("CLUB-03")}));
+        EXPECT_EQ(Tally(dialog), "Since this window opened: 4 written (4 verified), 1 failed.");
+        // Digits typed as a path are the path's.
+        QTest::keyClicks(Control<QLineEdit>(dialog, "txtDevice"), "/dev/pts/12");
+        EXPECT_FALSE(dialog.isRunning());
+        EXPECT_EQ(Tally(dialog), "Since this window opened: 4 written (4 verified), 1 failed.");
+        ClickButton(dialog, "CmdClose");
+    });
+    // The slow radio was written once: its key did nothing while it ran.
+    ASSERT_TRUE(slow.waitForSessionsEnded(2)); // the write and the read that checks it
+    EXPECT_EQ(slow.sessionsEnded(), 2);
+
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size(), std::max<qsizetype>(logBefore, 1) + 5) << log.join('\n').toStdString();
+    QStringList seen;
+    for (const QString &line : log.mid(log.size() - 5)) {
+        const QStringList fields = CsvLineFields(line);
+        ASSERT_EQ(fields.size(), 12) << line.toStdString();
+        seen << fields[3] + " " + fields[7];
+    }
+    EXPECT_EQ(
+        seen,
+        (QStringList{IdHex("CLUB-01") + " written, verified", IdHex("CLUB-02") + " written, verified",
+                     " failed: no answer to the handshake (step 0)", IdHex("CLUB-03") + " written, verified",
+                     IdHex("SLOW-ONE") + " written, verified"}));
 }
 
 // Stop ends every session at its next frame with the end frame sent; Retry
