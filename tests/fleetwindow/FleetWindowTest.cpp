@@ -10,9 +10,11 @@
 #include "link/LinkFixtures.h"
 #include "support/MountedFolders.h"
 #include "support/RadioSim.h"
+#include "support/TimingPriority.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -447,6 +449,46 @@ TEST_F(FleetWindow, ARowIsWrittenAgainAloneWhileAnotherRunsAndShowsTheNextRadios
         (QStringList{IdHex("CLUB-01") + " written, verified", IdHex("CLUB-02") + " written, verified",
                      " failed: no answer to the handshake (step 0)", IdHex("CLUB-03") + " written, verified",
                      IdHex("SLOW-ONE") + " written, verified"}));
+}
+
+// Sixteen radios at the line's pace, one window: its event loop keeps turning
+// while they run, as a timer that ticks every 10 ms counts (nothing waits
+// for the line in the window's thread), and every radio is written.
+TEST_F(FleetWindow, WithSixteenPacedRadiosTheEventLoopKeepsTurning)
+{
+    const TimingPriority priority;
+    WriteSetting(QStringLiteral("Link/VerifyAfterWrite"), QStringLiteral("false"));
+    std::vector<std::unique_ptr<RadioSim>> radios;
+    for (int i = 0; i < 16; ++i) {
+        radios.push_back(std::make_unique<RadioSim>(WideBand + QStringList{"--pace"}));
+        ASSERT_TRUE(radios.back()->start()) << radios.back()->log().toStdString();
+    }
+    StartWithDocument();
+    WithFleet([&](frmFleet &dialog) {
+        for (const auto &radio : radios)
+            AddByHand(dialog, radio->devicePath());
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(10);
+        int ticks = 0;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        QElapsedTimer clock;
+        clock.start();
+        ticker.start();
+        ClickButton(dialog, "CmdStart");
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        const qint64 elapsed = clock.elapsed();
+        ticker.stop();
+        const double due = elapsed / 10.0;
+        std::printf("sixteen radios: %d of %.0f ticks in %lld ms\n", ticks, due,
+                    static_cast<long long>(elapsed));
+        ::testing::Test::RecordProperty("ticks_per_due", QString::number(ticks / due, 'f', 3).toStdString());
+        EXPECT_GE(ticks, 0.9 * due);
+        EXPECT_EQ(Tally(dialog), "Since this window opened: 16 written (0 verified), 0 failed.");
+        for (const QString &row : Rows(dialog))
+            EXPECT_TRUE(row.endsWith(" | 100 | Written | Written.")) << row.toStdString();
+        ClickButton(dialog, "CmdClose");
+    });
 }
 
 // Stop ends every session at its next frame with the end frame sent; Retry
