@@ -519,6 +519,9 @@ inline constexpr int BatchEncodeToneName = 1511;    // the ENCODE tone list, whi
 inline constexpr int PortDevicesDiagnosisOf = 1512; // %1 the port (COM1)
 inline constexpr int CompareFileName = 1513;        // the Compare window's file field
 inline constexpr int FieldOfOption = 1514;          // %1 the option button the field belongs to
+// Ours (1550 ... 1564): radios checked against a data file.
+inline constexpr int CheckFileAsWritten = 1550; // the side of a check that is the data file as written
+inline constexpr int CheckBandNothingWritten = 1551; // %1 %2 the band's limits in MHz
 // Ours (1565 ... 1579): a fleet's radios written again one at a time, and
 // checked against the data file.
 inline constexpr int FleetWriteAgain = 1565;

@@ -226,6 +226,11 @@ constexpr StringRow kRows[] = {
     {1512, u"Dia&gnosis of %1's device:"},
     {1513, u"Data file name"},
     {1514, u"%1, value"},
+    // Ours (1550 ... 1564): radios checked against a data file.
+    {1550, u"Data file as written"},
+    {1551,
+     u"The radio reported the band %1\u2013%2 MHz: a write of the data file would send it nothing, so "
+     u"there is nothing to check it against."},
     // Ours (1565 ... 1579): a fleet's radios written again one at a time,
     // and checked against the data file.
     {1565, u"&Write Again"},
@@ -801,6 +806,9 @@ constexpr StringRow kRows[] = {
     {2512, u"%1 设备的诊断(&G)："},
     {2513, u"数据文件名"},
     {2514, u"%1，数值"},
+    // Ours (see 1550 ...), Chinese rows.
+    {2550, u"写入后的数据文件"},
+    {2551, u"电台报告的频段为 %1\u2013%2 MHz：写入该数据文件不会向它发送任何内容，因此无从核对。"},
     // Ours (see 1565 ...), Chinese rows.
     {2565, u"再次写入(&W)"},
     {2566, u"电台 ID"},
