@@ -16,6 +16,19 @@ FleetWrite::~FleetWrite() = default;
 
 void FleetWrite::start(const QStringList &devices)
 {
+    if (isRunning())
+        return;
+    setDevices(devices);
+    for (int index = 0; index < radios_.size(); ++index)
+        startRadio(index);
+    if (radios_.isEmpty())
+        emit finished();
+}
+
+void FleetWrite::setDevices(const QStringList &devices)
+{
+    if (isRunning())
+        return;
     radios_.clear();
     jobs_.clear();
     for (const QString &device : devices) {
@@ -44,10 +57,6 @@ void FleetWrite::start(const QStringList &devices)
                 [this, index](const QString &text) { emit radioNotice(index, text); });
         connect(job, &RadioWriteJob::finished, this, [this, index] { onJobFinished(index); });
     }
-    for (int index = 0; index < radios_.size(); ++index)
-        startRadio(index);
-    if (radios_.isEmpty())
-        emit finished();
 }
 
 void FleetWrite::retryFailed()

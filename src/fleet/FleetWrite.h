@@ -56,8 +56,11 @@ public:
                QObject *parent = nullptr);
     ~FleetWrite() override;
 
-    // Writes every device, all at once.
+    // Writes every device, all at once. Ignored while a radio runs.
     void start(const QStringList &devices);
+    // A radio for every device, each waiting for writeAgain(); the radios
+    // before and what came of them go. Ignored while a radio runs.
+    void setDevices(const QStringList &devices);
     // Writes again only the radios that failed or were stopped.
     void retryFailed();
     // Writes the radio of the index again, alone, whatever the others do; the

@@ -3,8 +3,11 @@
 #include "childwindow/AccessibleNames.h"
 #include "childwindow/ChildWindow.h"
 #include "clonewindow/frmClone.h"
+#include "comparewindow/DifferencePanel.h"
+#include "comparewindow/frmDifferences.h"
 #include "fleet/FleetDocument.h"
 #include "fleet/FleetTexts.h"
+#include "fleet/ProgrammingLog.h"
 #include "link/SerialPortNames.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
@@ -30,7 +33,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int WidthTwips = 10800;
+constexpr int WidthTwips = 12600;
 constexpr int DevicesHeightTwips = 1200;
 constexpr int RadiosHeightTwips = 3000;
 enum Column { DeviceColumn, RadioIdColumn, ProgressColumn, StateColumn, ResultColumn, ColumnCount };
@@ -65,6 +68,7 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
         grid = imageTexts.get();
     }
     fleet_ = std::make_unique<FleetWrite>(state_.RadioImage, *grid, document.options);
+    check_ = std::make_unique<FleetCheck>(state_.RadioImage, *grid, CheckOptionsOf(document.options));
 
     lblHelp = new QLabel(this);
     lblHelp->setWordWrap(true);
@@ -118,12 +122,17 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     CmdRetry->setObjectName(QStringLiteral("CmdRetry"));
     CmdWriteAgain = new QPushButton(this);
     CmdWriteAgain->setObjectName(QStringLiteral("CmdWriteAgain"));
+    CmdCheck = new QPushButton(this);
+    CmdCheck->setObjectName(QStringLiteral("CmdCheck"));
+    CmdDifferences = new QPushButton(this);
+    CmdDifferences->setObjectName(QStringLiteral("CmdDifferences"));
     CmdStop = new QPushButton(this);
     CmdStop->setObjectName(QStringLiteral("CmdStop"));
     CmdClose = new QPushButton(this);
     CmdClose->setObjectName(QStringLiteral("CmdClose"));
     // Enter in the path field adds the device; it never starts a write.
-    for (QPushButton *button : {CmdAdd, CmdStart, CmdRetry, CmdWriteAgain, CmdStop, CmdClose})
+    for (QPushButton *button :
+         {CmdAdd, CmdStart, CmdRetry, CmdWriteAgain, CmdCheck, CmdDifferences, CmdStop, CmdClose})
         button->setAutoDefault(false);
 
     auto *pathRow = new QHBoxLayout;
@@ -134,6 +143,8 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     buttons->addWidget(CmdStart);
     buttons->addWidget(CmdRetry);
     buttons->addWidget(CmdWriteAgain);
+    buttons->addWidget(CmdCheck);
+    buttons->addWidget(CmdDifferences);
     buttons->addWidget(CmdStop);
     buttons->addStretch();
     buttons->addWidget(CmdClose);
@@ -161,16 +172,26 @@ frmFleet::frmFleet(ProgramState &state, const GridTexts *grid, const QList<Seria
     connect(CmdStart, &QPushButton::clicked, this, &frmFleet::CmdStart_Click);
     connect(CmdRetry, &QPushButton::clicked, this, &frmFleet::CmdRetry_Click);
     connect(CmdWriteAgain, &QPushButton::clicked, this, [this] { WriteRowAgain(grdRadios->currentRow()); });
+    connect(CmdCheck, &QPushButton::clicked, this, &frmFleet::CmdCheck_Click);
+    connect(CmdDifferences, &QPushButton::clicked, this,
+            [this] { ShowRowDifferences(grdRadios->currentRow()); });
     connect(grdRadios, &QTableWidget::itemSelectionChanged, this, &frmFleet::updateWriteAgain);
+    connect(grdRadios, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { ShowRowDifferences(row); });
     // Anywhere in the window but in the path field, which takes them as text.
     for (int row = 0; row < RowKeys; ++row) {
         auto *key = new QShortcut(QKeySequence(Qt::Key_1 + row), this);
         connect(key, &QShortcut::activated, this, [this, row] { WriteRowAgain(row); });
     }
-    connect(CmdStop, &QPushButton::clicked, this, [this] { fleet_->stop(); });
+    connect(CmdStop, &QPushButton::clicked, this, [this] {
+        fleet_->stop();
+        check_->stop();
+    });
     connect(CmdClose, &QPushButton::clicked, this, &frmFleet::reject);
     connect(fleet_.get(), &FleetWrite::radioChanged, this, &frmFleet::showRadio);
     connect(fleet_.get(), &FleetWrite::finished, this, &frmFleet::onFinished);
+    connect(check_.get(), &FleetCheck::radioChanged, this, &frmFleet::showCheck);
+    connect(check_.get(), &FleetCheck::finished, this, &frmFleet::onFinished);
 
     RefreshFleetFace();
     updateButtons();
@@ -183,8 +204,10 @@ int frmFleet::twipsToPixels(int twips) const { return twips * logicalDpiY() / 14
 void frmFleet::RefreshFleetFace()
 {
     setWindowTitle(state_.LoadText(TextId::FleetWriteCaption));
-    lblHelp->setText(state_.LoadText(TextId::FleetHelp) + QLatin1Char('\n')
-                     + state_.LoadText(TextId::FleetWriteAgainHelp));
+    lblHelp->setText(QStringList{state_.LoadText(TextId::FleetHelp),
+                                 state_.LoadText(TextId::FleetWriteAgainHelp),
+                                 state_.LoadText(TextId::FleetCheckHelp)}
+                         .join(QLatin1Char('\n')));
     lblDevices->setText(state_.LoadText(TextId::FleetDevicesLabel));
     lstDevices->setAccessibleName(CaptionWithoutAccessKey(lblDevices->text()));
     grdRadios->setAccessibleName(state_.LoadText(TextId::FleetRadiosName));
@@ -208,10 +231,16 @@ void frmFleet::RefreshFleetFace()
     CmdStart->setText(state_.LoadText(TextId::FleetStart));
     CmdRetry->setText(state_.LoadText(TextId::FleetRetryFailed));
     CmdWriteAgain->setText(state_.LoadText(TextId::FleetWriteAgain));
+    CmdCheck->setText(state_.LoadText(TextId::FleetCheckCommand));
+    CmdDifferences->setText(state_.LoadText(TextId::FleetShowDifferences));
     CmdStop->setText(state_.LoadText(TextId::FleetStop));
     CmdClose->setText(state_.LoadText(TextId::Close));
-    for (int index = 0; index < grdRadios->rowCount(); ++index)
-        showRadio(index);
+    for (int row = 0; row < grdRadios->rowCount(); ++row) {
+        if (rowShows_.value(row) == RowShows::Check)
+            showCheck(row);
+        else
+            showRadio(row);
+    }
     showTally();
     NameControlsForScreenReaders(this);
 }
@@ -254,25 +283,64 @@ void frmFleet::CmdStart_Click()
     const QStringList devices = DistinctDevices(checkedDevices());
     if (devices.isEmpty() || isRunning())
         return;
+    makeRows(devices);
+    fleet_->setVerify(ChkVerify->isChecked());
+    fleet_->start(devices);
+    updateButtons();
+}
+
+void frmFleet::CmdCheck_Click()
+{
+    const QStringList devices = DistinctDevices(checkedDevices());
+    if (devices.isEmpty() || isRunning())
+        return;
+    // The rows stay the fleet's radios, so Write Again can follow a check;
+    // the same cables keep what their writes came to.
+    QStringList written;
+    for (const FleetRadio &radio : fleet_->radios())
+        written << radio.device;
+    if (written != devices)
+        fleet_->setDevices(devices);
+    makeRows(devices);
+    check_->start(devices);
+    updateButtons();
+}
+
+void frmFleet::makeRows(const QStringList &devices)
+{
     grdRadios->clearContents();
     grdRadios->setRowCount(int(devices.size()));
+    rowShows_.fill(RowShows::Write, devices.size());
     for (int row = 0; row < devices.size(); ++row) {
         for (int column : {DeviceColumn, RadioIdColumn, StateColumn, ResultColumn})
             grdRadios->setItem(row, column, new QTableWidgetItem);
+        grdRadios->item(row, DeviceColumn)->setText(devices[row]);
         auto *bar = new QProgressBar;
         bar->setRange(0, 100);
         grdRadios->setCellWidget(row, ProgressColumn, bar);
     }
-    fleet_->setVerify(ChkVerify->isChecked());
-    fleet_->start(devices);
     grdRadios->resizeColumnToContents(DeviceColumn);
     grdRadios->setCurrentCell(0, DeviceColumn);
-    updateButtons();
+}
+
+void frmFleet::ShowRowDifferences(int row)
+{
+    if (row < 0 || row >= check_->radios().size() || rowShows_.value(row) != RowShows::Check)
+        return;
+    const FleetCheckRadio &radio = check_->radios()[row];
+    if (radio.state != FleetCheckRadio::State::Same && radio.state != FleetCheckRadio::State::Differs)
+        return;
+    frmDifferences differences(radio.comparison, state_.LanguageIndex, this);
+    differences.setWindowTitle(state_.LoadText(TextId::FleetCheckCaption).arg(radio.device));
+    differences.exec();
+    // Back to this window and its row, where no window manager gives it back.
+    activateWindow();
+    grdRadios->setFocus();
 }
 
 void frmFleet::WriteRowAgain(int row)
 {
-    if (closeWhenEnded_ || row < 0 || row >= grdRadios->rowCount())
+    if (closeWhenEnded_ || check_->isRunning() || row < 0 || row >= grdRadios->rowCount())
         return;
     fleet_->setVerify(ChkVerify->isChecked());
     if (!fleet_->writeAgain(row))
@@ -294,18 +362,13 @@ void frmFleet::showRadio(int index)
 {
     if (index < 0 || index >= fleet_->radios().size() || index >= grdRadios->rowCount())
         return;
+    rowShows_[index] = RowShows::Write;
     const FleetRadio &radio = fleet_->radios()[index];
     const int language = state_.LanguageIndex;
     QTableWidgetItem *device = grdRadios->item(index, DeviceColumn);
     device->setText(radio.device);
     device->setToolTip(radio.byIdName);
-    QTableWidgetItem *radioId = grdRadios->item(index, RadioIdColumn);
-    const QString id = QString::fromLatin1(radio.radioId.toHex()); // as the programming log writes it
-    if (radioId->text() != id) {
-        radioId->setText(id);
-        radioId->setToolTip(PrintableId(radio.radioId));
-        grdRadios->resizeColumnToContents(RadioIdColumn);
-    }
+    showRadioId(index, LogRadioId(radio.radioId), radio.radioId);
     if (auto *bar = qobject_cast<QProgressBar *>(grdRadios->cellWidget(index, ProgressColumn)))
         bar->setValue(radio.state == FleetRadio::State::Written ? 100 : radio.percent);
     grdRadios->item(index, StateColumn)->setText(FleetStateText(radio.state, language));
@@ -317,6 +380,40 @@ void frmFleet::showRadio(int index)
         updateWriteAgain();
 }
 
+void frmFleet::showCheck(int index)
+{
+    if (index < 0 || index >= check_->radios().size() || index >= grdRadios->rowCount())
+        return;
+    rowShows_[index] = RowShows::Check;
+    const FleetCheckRadio &radio = check_->radios()[index];
+    const int language = state_.LanguageIndex;
+    QTableWidgetItem *device = grdRadios->item(index, DeviceColumn);
+    device->setText(radio.device);
+    device->setToolTip(radio.byIdName);
+    showRadioId(index, radio.radioId, radio.handshakeReply.left(14));
+    const bool compared =
+        radio.state == FleetCheckRadio::State::Same || radio.state == FleetCheckRadio::State::Differs;
+    if (auto *bar = qobject_cast<QProgressBar *>(grdRadios->cellWidget(index, ProgressColumn)))
+        bar->setValue(compared ? 100 : radio.percent);
+    grdRadios->item(index, StateColumn)->setText(FleetCheckStateText(radio.state, language));
+    QTableWidgetItem *result = grdRadios->item(index, ResultColumn);
+    result->setText(FleetCheckResultLine(radio, language));
+    result->setToolTip(FleetCheckResultDetails(*check_, index, language));
+    if (index == grdRadios->currentRow())
+        updateWriteAgain();
+}
+
+// The id as the programming log writes it; its printable characters in the tooltip.
+void frmFleet::showRadioId(int row, const QString &id, const QByteArray &bytes)
+{
+    QTableWidgetItem *radioId = grdRadios->item(row, RadioIdColumn);
+    if (radioId->text() == id)
+        return;
+    radioId->setText(id);
+    radioId->setToolTip(PrintableId(bytes));
+    grdRadios->resizeColumnToContents(RadioIdColumn);
+}
+
 void frmFleet::showTally()
 {
     const FleetTally &tally = fleet_->tally();
@@ -326,6 +423,8 @@ void frmFleet::showTally()
 
 void frmFleet::onFinished()
 {
+    if (isRunning())
+        return; // the write or the check that goes on
     updateButtons();
     emit RunFinished();
     if (closeWhenEnded_)
@@ -335,8 +434,14 @@ void frmFleet::onFinished()
 void frmFleet::updateWriteAgain()
 {
     const int row = grdRadios->currentRow();
-    CmdWriteAgain->setEnabled(!closeWhenEnded_ && row >= 0 && row < grdRadios->rowCount()
-                              && !fleet_->isRunning(row));
+    CmdWriteAgain->setEnabled(!closeWhenEnded_ && !check_->isRunning() && row >= 0
+                              && row < grdRadios->rowCount() && !fleet_->isRunning(row));
+    const auto compared = [this](int row) {
+        const FleetCheckRadio::State state = check_->radios()[row].state;
+        return state == FleetCheckRadio::State::Same || state == FleetCheckRadio::State::Differs;
+    };
+    CmdDifferences->setEnabled(row >= 0 && row < check_->radios().size()
+                               && rowShows_.value(row) == RowShows::Check && compared(row));
 }
 
 void frmFleet::updateButtons()
@@ -352,13 +457,15 @@ void frmFleet::updateButtons()
     ChkVerify->setEnabled(!running);
     CmdStart->setEnabled(!running && !closeWhenEnded_ && !checkedDevices().isEmpty());
     CmdRetry->setEnabled(!running && !closeWhenEnded_ && anyFailed);
+    CmdCheck->setEnabled(!running && !closeWhenEnded_ && !checkedDevices().isEmpty());
     updateWriteAgain();
     CmdStop->setEnabled(running);
     QStringList warnings;
     if (!handshakeWarning_.isEmpty())
         warnings << handshakeWarning_;
-    if (!fleet_->logError().isEmpty())
-        warnings << state_.LoadText(TextId::FleetLogNotWritten).arg(fleet_->logError());
+    const QString logError = !check_->logError().isEmpty() ? check_->logError() : fleet_->logError();
+    if (!logError.isEmpty())
+        warnings << state_.LoadText(TextId::FleetLogNotWritten).arg(logError);
     lblWarning->setText(warnings.join(QLatin1Char('\n')));
     lblWarning->setVisible(!warnings.isEmpty());
     imgWarning->setVisible(!warnings.isEmpty());
@@ -397,5 +504,6 @@ void frmFleet::reject()
     }
     closeWhenEnded_ = true;
     fleet_->stop();
+    check_->stop();
     updateButtons();
 }

@@ -528,4 +528,15 @@ inline constexpr int FleetWriteAgain = 1565;
 inline constexpr int FleetRadioIdHeader = 1566;
 inline constexpr int FleetTally = 1567; // %1 written, %2 of them verified, %3 failed
 inline constexpr int FleetWriteAgainHelp = 1568;
+inline constexpr int FleetCheckCommand = 1569;
+inline constexpr int FleetReading = 1570;
+inline constexpr int FleetSame = 1571;
+inline constexpr int FleetDiffers = 1572;
+inline constexpr int FleetCheckSame = 1573;
+inline constexpr int FleetCheckDiffers = 1574; // %1 the number of differences
+inline constexpr int FleetCheckDiffersOne = 1575;
+inline constexpr int FleetCheckHelp = 1576;
+inline constexpr int FleetCheckCaption = 1577; // %1 the device
+inline constexpr int FleetCheckStopped = 1578;
+inline constexpr int FleetShowDifferences = 1579;
 } // namespace TextId

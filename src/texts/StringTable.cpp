@@ -239,6 +239,23 @@ constexpr StringRow kRows[] = {
     {1568,
      u"To write the radio of one row again while the others go on (the next radio on that cable), select the "
      u"row and press Write Again or Enter, or press the row's number, 1 to 9."},
+    {1569, u"Chec&k"},
+    {1570, u"Reading"},
+    {1571, u"Same"},
+    {1572, u"Differs"},
+    {1573, u"The radio holds what a write of the data file puts there."},
+    {1574,
+     u"%1 differences from what a write of the data file puts there: double-click the row or press Show "
+     u"Differences to see them."},
+    {1575,
+     u"1 difference from what a write of the data file puts there: double-click the row or press Show "
+     u"Differences to see it."},
+    {1576,
+     u"Check reads every checked radio and compares it with what a write of the data file would have put "
+     u"there; nothing is written to it."},
+    {1577, u"Check of %1"},
+    {1578, u"Stopped before the radio was read to the end; nothing was written to it."},
+    {1579, u"Show &Differences"},
     // Ours: the Port Devices dialog and the link diagnosis (1600 ... 1619,
     // 1700 ... 1749).
     {1600, u"Port &Devices\u2026"},
@@ -816,6 +833,17 @@ constexpr StringRow kRows[] = {
     {2568,
      u"要在其他电台继续进行时重新写入某一行的电台（该电缆上换了下一台电台），请选中该行并按“再次写入”"
      u"或 Enter 键，或按该行的序号 1 至 9。"},
+    {2569, u"检查(&K)"},
+    {2570, u"正在读取"},
+    {2571, u"相同"},
+    {2572, u"不同"},
+    {2573, u"电台中的数据与写入该数据文件后应有的数据相同。"},
+    {2574, u"与写入该数据文件后应有的数据有 %1 处不同：双击该行或按“显示差异”查看。"},
+    {2575, u"与写入该数据文件后应有的数据有 1 处不同：双击该行或按“显示差异”查看。"},
+    {2576, u"“检查”读取每台勾选的电台，并与写入该数据文件后应有的数据比较；不会向电台写入任何数据。"},
+    {2577, u"%1 的检查结果"},
+    {2578, u"在读完电台之前已停止；未向电台写入任何数据。"},
+    {2579, u"显示差异(&D)"},
     // Ours: the Port Devices dialog and the link diagnosis, Chinese rows.
     {2600, u"端口设备(&D)\u2026"},
     {2601, u"端口设备"},

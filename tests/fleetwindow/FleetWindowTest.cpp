@@ -2,6 +2,8 @@
 // simulated radios on pseudo-terminals, with the mouse and the keyboard.
 #include "shell/MainWindowFixture.h"
 
+#include "comparewindow/DifferencePanel.h"
+#include "comparewindow/frmDifferences.h"
 #include "files/DataFile.h"
 #include "fleet/ProgrammingLog.h"
 #include "fleetwindow/frmFleet.h"
@@ -449,6 +451,130 @@ TEST_F(FleetWindow, ARowIsWrittenAgainAloneWhileAnotherRunsAndShowsTheNextRadios
         (QStringList{IdHex("CLUB-01") + " written, verified", IdHex("CLUB-02") + " written, verified",
                      " failed: no answer to the handshake (step 0)", IdHex("CLUB-03") + " written, verified",
                      IdHex("SLOW-ONE") + " written, verified"}));
+}
+
+// Check after a write: three cables, the first radio as the window wrote it,
+// the second one's channel 5 changed since, the third silent. Each row says
+// same, differs or failed, nothing is written to any radio, each check is a
+// row of the programming log, and a double click (or Show Differences) shows
+// the differences of a row. Write Again can follow on a row checked.
+TEST_F(FleetWindow, CheckComparesEachRadioWithTheFileAsWrittenAndShowsARowsDifferences)
+{
+    QTemporaryDir links;
+    std::vector<std::unique_ptr<RadioSim>> radios;
+    QStringList cables;
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(std::make_unique<RadioSim>(i == 2 ? WideBand + QStringList{"--silent"} : WideBand));
+        radios.back()->setMemory(RandomImage(50 + i).toByteArray());
+        ASSERT_TRUE(radios.back()->start()) << radios.back()->log().toStdString();
+        cables << links.filePath(QStringLiteral("cable%1").arg(i + 1));
+        ASSERT_TRUE(QFile::link(radios.back()->devicePath(), cables.back()));
+    }
+    StartWithDocument();
+    const qsizetype logBefore = LogLines().size();
+    int differencesFound = 0;
+
+    WithFleet([&](frmFleet &dialog) {
+        for (const QString &cable : cables)
+            AddByHand(dialog, cable);
+        ClickButton(dialog, "CmdStart");
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        ASSERT_TRUE(radios[1]->waitForSessionsEnded(2)); // the write and the read that checks it
+        // The radio on the second cable is changed by hand: channel 5's receive frequency.
+        QByteArray changed = radios[1]->memory();
+        changed[ProgramState::ChannelRecordOffset(5)] ^= 0x01;
+        radios[1] = std::make_unique<RadioSim>(WideBand);
+        radios[1]->setMemory(changed);
+        ASSERT_TRUE(radios[1]->start()) << radios[1]->log().toStdString();
+        ASSERT_TRUE(QFile::remove(cables[1]));
+        ASSERT_TRUE(QFile::link(radios[1]->devicePath(), cables[1]));
+        const QString tally = Tally(dialog);
+        const qsizetype framesWritten = radios[0]->log().count(": W ");
+        ASSERT_GT(framesWritten, 0);
+
+        ClickButton(dialog, "CmdCheck");
+        EXPECT_FALSE(Control<QPushButton>(dialog, "CmdStart")->isEnabled());
+        EXPECT_TRUE(Control<QPushButton>(dialog, "CmdStop")->isEnabled());
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        ASSERT_TRUE(radios[0]->waitForSessionsEnded(3));
+        ASSERT_TRUE(radios[1]->waitForSessionsEnded(1));
+        EXPECT_EQ(radios[0]->log().count(": W "), framesWritten);
+        EXPECT_FALSE(radios[1]->log().contains(": W ")) << radios[1]->log().toStdString();
+        const int differences = dialog.check().radios()[1].differenceCount;
+        differencesFound = differences;
+        EXPECT_GE(differences, 1);
+        EXPECT_EQ(Rows(dialog),
+                  (QStringList{
+                      cables[0] + " | 100 | Same | The radio holds what a write of the data file puts there.",
+                      cables[1]
+                          + QString(" | 100 | Differs | %1 difference%2 from what a write of the data "
+                                    "file puts there: double-click the row or press Show Differences "
+                                    "to see %3.")
+                                .arg(differences)
+                                .arg(differences == 1 ? "" : "s", differences == 1 ? "it" : "them"),
+                      cables[2] + " | 0 | Failed | no answer to the handshake (step 0) within 800 ms"}));
+        EXPECT_EQ(RadioIds(dialog), (QStringList{IdHex("ZQP3-SIMULATED"), IdHex("ZQP3-SIMULATED"), ""}));
+        EXPECT_TRUE(ResultToolTip(dialog, 2).contains("Likely cause: Nothing came back on " + cables[2]))
+            << ResultToolTip(dialog, 2).toStdString();
+        EXPECT_EQ(Tally(dialog), tally); // a check writes nothing
+        QTableWidget *grid = Control<QTableWidget>(dialog, "grdRadios");
+        QPushButton *showDifferences = Control<QPushButton>(dialog, "CmdDifferences");
+        grid->setCurrentCell(2, DeviceColumn);
+        EXPECT_FALSE(showDifferences->isEnabled()); // nothing was read
+        grid->setCurrentCell(1, DeviceColumn);
+        EXPECT_TRUE(showDifferences->isEnabled());
+
+        // A double click on the second row: the file as written against the radio.
+        QString title;
+        QList<int> channels;
+        QTimer::singleShot(0, [&] {
+            auto *shown = qobject_cast<frmDifferences *>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            title = shown->windowTitle();
+            for (const ChannelDifference &channel : shown->panel()->differences().channels)
+                channels << channel.channel;
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        // As the window system delivers it: press, release, double click, release.
+        const QPoint onRow = grid->visualItemRect(grid->item(1, ResultColumn)).center();
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, onRow);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, onRow);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, onRow);
+        EXPECT_EQ(title, "Check of " + cables[1]);
+        EXPECT_EQ(channels, QList<int>{5});
+
+        // The changed radio written again from its row: the write's row again.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(grid, Qt::Key_2);
+        ASSERT_TRUE(WaitUntilEnded(dialog));
+        EXPECT_EQ(Rows(dialog)[1],
+                  cables[1]
+                      + " | 100 | Written | Written and verified: every byte read back is the byte written.");
+        EXPECT_FALSE(showDifferences->isEnabled());
+        ClickButton(dialog, "CmdClose");
+    });
+    // Three writes, three checks and the write again, in the order they ended.
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size(), std::max<qsizetype>(logBefore, 1) + 7) << log.join('\n').toStdString();
+    QStringList seen;
+    for (const QString &line : log.mid(log.size() - 7)) {
+        const QStringList fields = CsvLineFields(line);
+        ASSERT_EQ(fields.size(), 12) << line.toStdString();
+        seen << fields[1] + " " + fields[7] + (fields[11].isEmpty() ? ", nothing sent" : ", sent");
+    }
+    const QString silent = cables[2] + " failed: no answer to the handshake (step 0), nothing sent";
+    QStringList expected{cables[0] + " written, verified, sent",
+                         cables[1] + " written, verified, sent",
+                         silent,
+                         cables[0] + " checked: same, nothing sent",
+                         cables[1] + " checked: differs (" + QString::number(differencesFound)
+                             + "), nothing sent",
+                         silent,
+                         cables[1] + " written, verified, sent"};
+    seen.sort();
+    expected.sort();
+    EXPECT_EQ(seen, expected);
 }
 
 // Sixteen radios at the line's pace, one window: its event loop keeps turning
