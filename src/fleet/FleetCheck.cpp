@@ -33,7 +33,16 @@ void FleetCheck::start(const QStringList &devices)
     if (isRunning())
         return;
     radios_.clear();
+    // The runs of the last check may still be telling that they finished
+    // (start() called from a slot of finished()): they go once that is over.
+    for (auto &check : checks_) {
+        check->run->disconnect(this);
+        retired_.push_back(std::move(check));
+    }
     checks_.clear();
+    if (!retired_.empty())
+        QMetaObject::invokeMethod(
+            this, [this] { retired_.clear(); }, Qt::QueuedConnection);
     for (const QString &device : devices) {
         FleetCheckRadio radio;
         radio.device = device;

@@ -91,6 +91,7 @@ private:
     FleetCheckOptions options_;
     QList<FleetCheckRadio> radios_;
     std::vector<std::unique_ptr<RadioCheck>> checks_;
+    std::vector<std::unique_ptr<RadioCheck>> retired_; // the last check's, deleted from the event loop
     int running_ = 0;
     QString logError_;
 };

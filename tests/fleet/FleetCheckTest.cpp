@@ -11,6 +11,7 @@
 #include "texts/StringIds.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -174,4 +175,31 @@ TEST(FleetCheck, ARadioAWriteWouldRefuseFails)
         EXPECT_TRUE(result.message.contains("nothing to check it against")) << result.message.toStdString();
         EXPECT_FALSE(radio->log().contains(": W "));
     }
+}
+
+// A window checks again with the same engine, even from the slot that heard
+// the last check end; every check reads the radio anew.
+TEST(FleetCheck, StartsAgainFromItsOwnFinishedSignal)
+{
+    ProgramState state;
+    ProgramChannels(state);
+    const ImageGridTexts texts(state);
+    auto radio = StartRadio(kUhf, RandomImage(44).toByteArray());
+    FleetCheck check(state.RadioImage, texts, FleetCheckOptions{});
+    QList<FleetCheckRadio::State> states;
+    QEventLoop loop;
+    QObject::connect(&check, &FleetCheck::finished, [&] {
+        states << check.radios().value(0).state;
+        if (states.size() == 1)
+            check.start({radio->devicePath()});
+        else
+            loop.quit();
+    });
+    check.start({radio->devicePath()});
+    loop.exec();
+    EXPECT_EQ(
+        states,
+        (QList<FleetCheckRadio::State>{FleetCheckRadio::State::Differs, FleetCheckRadio::State::Differs}));
+    EXPECT_TRUE(radio->waitForSessionsEnded(2));
+    EXPECT_FALSE(radio->log().contains(": W "));
 }

@@ -33,8 +33,9 @@ struct RadioRead {
     std::unique_ptr<CloneRun> run;
 };
 
-// A radio's read for --json: "read" with the file it went to, or "failed"
-// with the reason (an empty path and reason: not saved, see resultText).
+// A radio's read for --json: "read" with the file it went to (path), or
+// "failed" with the reason: the link's, or why its file was not saved (an
+// empty path after a completed read).
 QJsonObject ReadRadioJson(const QString &device, const CloneSession &session, const CloneRunResult &result,
                           const QString &path, const QString &summary)
 {
