@@ -3,7 +3,6 @@
 #include "childwindow/AccessibleNames.h"
 #include "childwindow/ChildWindow.h"
 #include "clonewindow/frmClone.h"
-#include "comparewindow/DifferencePanel.h"
 #include "comparewindow/frmDifferences.h"
 #include "fleet/FleetDocument.h"
 #include "fleet/FleetTexts.h"
