@@ -5,7 +5,8 @@
 # the tests; at-spi2-core, python3-pyatspi and dbus carry the accessibility
 # walk over the desktop's accessibility bus; gnumeric's ssconvert is the
 # spreadsheet the clipboard test round-trips the channel grid's cells through
-# (about 26 MB to fetch, 93 MB installed with the 16 packages it brings). With
+# (about 26 MB to fetch, 93 MB installed with the 16 packages it brings);
+# time's /usr/bin/time -v gives bench/paced-fleet-window.sh the peak memory. With
 # --fuzz also clang-14 and its sanitizer and libFuzzer runtimes, which only
 # scripts/fuzz.sh needs.
 set -euo pipefail
@@ -15,7 +16,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei qt6-translations-l10n
-  poppler-utils gnumeric
+  poppler-utils gnumeric time
   at-spi2-core python3-pyatspi dbus
 )
 if [ "${1:-}" = "--fuzz" ]; then

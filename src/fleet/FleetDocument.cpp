@@ -27,6 +27,18 @@ DocumentFleet DocumentFleetOptions(const ProgramState &state, bool verify)
     return fleet;
 }
 
+FleetCheckOptions CheckOptionsOf(const FleetWriteOptions &write)
+{
+    FleetCheckOptions options;
+    options.handshake = write.handshake;
+    options.retries = write.retries;
+    options.languageIndex = write.languageIndex;
+    options.dataFileName = write.dataFileName;
+    options.dataFileSha256 = write.dataFileSha256;
+    options.logPath = write.logPath;
+    return options;
+}
+
 DocumentLogName DocumentLogNameOf(const ProgramState &state)
 {
     DocumentLogName name;

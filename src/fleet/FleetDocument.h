@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/FleetCheck.h"
 #include "fleet/FleetWrite.h"
 
 class ProgramState;
@@ -15,6 +16,9 @@ struct DocumentFleet {
 };
 
 DocumentFleet DocumentFleetOptions(const ProgramState &state, bool verify);
+// A check of the radios against the document, as its write to them would go:
+// the same handshake, retries, language, data file and log.
+FleetCheckOptions CheckOptionsOf(const FleetWriteOptions &write);
 
 // How the programming log names the document: its file's name and that
 // file's SHA-256; the name is followed by " (unsaved changes)" when the image

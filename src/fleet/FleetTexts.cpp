@@ -73,3 +73,51 @@ QString FleetResultDetails(FleetWrite &fleet, int index, int languageIndex)
     }
     return parts.join(QLatin1Char('\n'));
 }
+
+QString FleetCheckStateText(FleetCheckRadio::State state, int languageIndex)
+{
+    switch (state) {
+    case FleetCheckRadio::State::Waiting: return LoadText(languageIndex, TextId::FleetWaiting);
+    case FleetCheckRadio::State::Reading: return LoadText(languageIndex, TextId::FleetReading);
+    case FleetCheckRadio::State::Same: return LoadText(languageIndex, TextId::FleetSame);
+    case FleetCheckRadio::State::Differs: return LoadText(languageIndex, TextId::FleetDiffers);
+    case FleetCheckRadio::State::Failed: return LoadText(languageIndex, TextId::FleetFailed);
+    case FleetCheckRadio::State::Stopped: return LoadText(languageIndex, TextId::FleetStopped);
+    }
+    return {};
+}
+
+QString FleetCheckResultLine(const FleetCheckRadio &radio, int languageIndex)
+{
+    switch (radio.state) {
+    case FleetCheckRadio::State::Waiting:
+    case FleetCheckRadio::State::Reading: return {};
+    case FleetCheckRadio::State::Same: return LoadText(languageIndex, TextId::FleetCheckSame);
+    case FleetCheckRadio::State::Differs:
+        return radio.differenceCount == 1
+            ? LoadText(languageIndex, TextId::FleetCheckDiffersOne)
+            : LoadText(languageIndex, TextId::FleetCheckDiffers).arg(radio.differenceCount);
+    case FleetCheckRadio::State::Stopped: return LoadText(languageIndex, TextId::FleetCheckStopped);
+    case FleetCheckRadio::State::Failed: break;
+    }
+    const QString line = radio.message.section(QLatin1Char('\n'), 0, 0);
+    return line.isEmpty() ? LoadText(languageIndex, TextId::FleetFailed) : line;
+}
+
+QString FleetCheckResultDetails(FleetCheck &check, int index, int languageIndex)
+{
+    const FleetCheckRadio &radio = check.radios()[index];
+    if (radio.state != FleetCheckRadio::State::Failed)
+        return {};
+    QStringList parts;
+    if (!radio.message.isEmpty())
+        parts << radio.message;
+    // The read itself failed (not a band a write would send nothing to): why.
+    if (radio.failure != CloneSession::Failure::UnusableBand) {
+        const QList<LinkFinding> findings =
+            DiagnoseCloneFailure(check.sessionOf(index), radio.failure, SystemPaths::Real(), languageIndex);
+        if (!findings.isEmpty())
+            parts << FindingsText(findings, languageIndex);
+    }
+    return parts.join(QLatin1Char('\n'));
+}

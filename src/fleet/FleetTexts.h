@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/FleetCheck.h"
 #include "fleet/FleetWrite.h"
 
 #include <QString>
@@ -17,3 +18,14 @@ QString FleetResultLine(const FleetRadio &radio, int languageIndex);
 // session, the channels outside its band that kept it from being written,
 // and for a failed line the likely cause and what to do. Empty otherwise.
 QString FleetResultDetails(FleetWrite &fleet, int index, int languageIndex);
+
+// A radio of a check: "Waiting", "Reading", "Same", "Differs", "Failed",
+// "Stopped".
+QString FleetCheckStateText(FleetCheckRadio::State state, int languageIndex);
+
+// One line on what came of the check of the radio; empty while it is read.
+QString FleetCheckResultLine(const FleetCheckRadio &radio, int languageIndex);
+
+// For a radio whose check failed: its whole message, and for a failed line
+// the likely cause and what to do. Empty otherwise.
+QString FleetCheckResultDetails(FleetCheck &check, int index, int languageIndex);

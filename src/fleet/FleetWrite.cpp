@@ -16,6 +16,19 @@ FleetWrite::~FleetWrite() = default;
 
 void FleetWrite::start(const QStringList &devices)
 {
+    if (isRunning())
+        return;
+    setDevices(devices);
+    for (int index = 0; index < radios_.size(); ++index)
+        startRadio(index);
+    if (radios_.isEmpty())
+        emit finished();
+}
+
+void FleetWrite::setDevices(const QStringList &devices)
+{
+    if (isRunning())
+        return;
     radios_.clear();
     jobs_.clear();
     for (const QString &device : devices) {
@@ -44,10 +57,6 @@ void FleetWrite::start(const QStringList &devices)
                 [this, index](const QString &text) { emit radioNotice(index, text); });
         connect(job, &RadioWriteJob::finished, this, [this, index] { onJobFinished(index); });
     }
-    for (int index = 0; index < radios_.size(); ++index)
-        startRadio(index);
-    if (radios_.isEmpty())
-        emit finished();
 }
 
 void FleetWrite::retryFailed()
@@ -64,6 +73,20 @@ void FleetWrite::retryFailed()
     }
     if (!any)
         emit finished();
+}
+
+bool FleetWrite::writeAgain(int index)
+{
+    if (index < 0 || index >= radios_.size() || isRunning(index))
+        return false;
+    jobs_[size_t(index)]->setVerify(options_.verify);
+    startRadio(index);
+    return true;
+}
+
+bool FleetWrite::isRunning(int index) const
+{
+    return index >= 0 && index < radios_.size() && jobs_[size_t(index)]->isRunning();
 }
 
 void FleetWrite::stop()
@@ -93,6 +116,7 @@ void FleetWrite::onJobFinished(int index)
         : radio.result.succeeded()     ? FleetRadio::State::Written
                                        : FleetRadio::State::Failed;
     radio.resultText = RadioWriteLogResult(radio.result, jobs_[size_t(index)]->lastSession());
+    count(radio.result);
     appendLogRow(radio);
     emit radioChanged(index);
     if (--running_ == 0)
@@ -105,12 +129,24 @@ bool FleetWrite::allSucceeded() const
                        [](const FleetRadio &radio) { return radio.state == FleetRadio::State::Written; });
 }
 
+// As RadioWriteLogResult words it: written (and verified) or failed.
+void FleetWrite::count(const RadioWriteResult &result)
+{
+    if (result.succeeded() || (result.stopped && result.written)) {
+        ++tally_.written;
+        tally_.verified += result.verified ? 1 : 0;
+    } else {
+        ++tally_.failed;
+    }
+}
+
 void FleetWrite::appendLogRow(FleetRadio &radio)
 {
-    if (options_.logPath.isEmpty())
-        return;
     ProgrammingLogRow row =
         RadioLogRow(radio.device, radio.byIdName, radio.result.handshakeReply, radio.result.band);
+    radio.radioId = row.radioId;
+    if (options_.logPath.isEmpty())
+        return;
     row.dataFile = options_.dataFileName;
     row.dataFileSha256 = options_.dataFileSha256;
     row.result = FleetResultText(radio);

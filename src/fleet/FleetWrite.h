@@ -12,8 +12,9 @@
 // One image written to several radios at once, one cable each: a
 // RadioWriteJob per device, all in the caller's thread, each with its own band
 // check, refusal of channels outside the band and verify. A radio that fails
-// neither stops nor slows the others. Every radio that ends appends its row to
-// the programming log.
+// neither stops nor slows the others, and any radio that is not running can be
+// written again alone while the others run (the next radio on its cable).
+// Every radio that ends appends its row to the programming log.
 struct FleetWriteOptions {
     QByteArray handshake;
     int retries = 0;
@@ -25,6 +26,14 @@ struct FleetWriteOptions {
     QString logPath;           // empty: no log
 };
 
+// What came of the writes of a fleet since it was made, as their log rows
+// say: written (verified among them) or failed.
+struct FleetTally {
+    int written = 0;
+    int verified = 0;
+    int failed = 0;
+};
+
 struct FleetRadio {
     enum class State { Waiting, Writing, Verifying, Written, Failed, Stopped };
     QString device; // as given: messages and the summary name it so
@@ -33,7 +42,11 @@ struct FleetRadio {
     int percent = 0;
     RadioWriteResult result;
     QString resultText; // the result in the programming log's words, once it ended
-    QString logError;   // why its row is not in the programming log, empty when it is
+    // Bytes 1 to 14 of the handshake reply of its last write, as its log row
+    // holds them: the radio last written on this cable. Empty when that
+    // write got no answer.
+    QByteArray radioId;
+    QString logError; // why its row is not in the programming log, empty when it is
 };
 
 class FleetWrite : public QObject {
@@ -43,17 +56,25 @@ public:
                QObject *parent = nullptr);
     ~FleetWrite() override;
 
-    // Writes every device, all at once.
+    // Writes every device, all at once. Ignored while a radio runs.
     void start(const QStringList &devices);
+    // A radio for every device, each waiting for writeAgain(); the radios
+    // before and what came of them go. Ignored while a radio runs.
+    void setDevices(const QStringList &devices);
     // Writes again only the radios that failed or were stopped.
     void retryFailed();
+    // Writes the radio of the index again, alone, whatever the others do; the
+    // verify is as setVerify() last said. False (and nothing done) while that
+    // radio runs or when there is no such radio.
+    bool writeAgain(int index);
     // Ends every session at its next frame, with the end frame sent.
     void stop();
-    // Whether the radios of the next start() are read back and compared;
-    // Retry Failed keeps what their start() was given.
+    // Whether the radios of the next start() or writeAgain() are read back
+    // and compared; Retry Failed keeps what their start() was given.
     void setVerify(bool verify) { options_.verify = verify; }
 
     bool isRunning() const { return running_ > 0; }
+    bool isRunning(int index) const;
     const QList<FleetRadio> &radios() const { return radios_; }
     bool allSucceeded() const;
     // The session that ran last for a radio, for the diagnosis of a failure.
@@ -62,6 +83,7 @@ public:
     QString logError() const { return logError_; }
     // The log file the rows go to, empty when none.
     QString logPath() const { return options_.logPath; }
+    const FleetTally &tally() const { return tally_; }
 
 signals:
     void radioChanged(int index);
@@ -72,6 +94,7 @@ private:
     void startRadio(int index);
     void onJobFinished(int index);
     void appendLogRow(FleetRadio &radio);
+    void count(const RadioWriteResult &result);
 
     MemoryImage image_;
     GridTextsCopy texts_; // the grid as the fleet was made, shared by its jobs
@@ -80,6 +103,7 @@ private:
     std::vector<std::unique_ptr<RadioWriteJob>> jobs_;
     int running_ = 0;
     QString logError_;
+    FleetTally tally_;
 };
 
 // What came of a radio's write in the programming log's words: "written",

@@ -164,6 +164,22 @@ QString LogResultWritten(bool verified)
 
 QString LogResultFailed(const QString &reason) { return QStringLiteral("failed: ") + reason; }
 
+QString LogResultChecked(int differences)
+{
+    return differences == 0 ? QStringLiteral("checked: same")
+                            : QStringLiteral("checked: differs (%1)").arg(differences);
+}
+
+QString LogRadioId(const QByteArray &handshakeReply)
+{
+    return QString::fromLatin1(handshakeReply.left(14).toHex());
+}
+
+QString LogBand(const QByteArray &handshakeReply, RadioBand band)
+{
+    return handshakeReply.size() >= 18 ? BandText(band) : QString();
+}
+
 QString LogFailureReason(const CloneSession &session, CloneSession::Failure failure)
 {
     const QString step = DescribeCloneStep(session.direction(), session.Step(), 0);

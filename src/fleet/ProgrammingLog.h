@@ -57,6 +57,14 @@ QString ProgrammingLogPath(const QString &dataFolder);
 // script can read them; a window shows its own translation beside them.
 QString LogResultWritten(bool verified);        // "written", "written, verified"
 QString LogResultFailed(const QString &reason); // "failed: REASON"
+// A radio read and compared with what a write of the data file would have
+// put there: "checked: same", "checked: differs (3)".
+QString LogResultChecked(int differences);
+// The radio id and band columns as the log writes them: the hex of bytes 1
+// to 14 of the handshake reply, "400.0-480.0 MHz"; empty when no (whole)
+// reply came.
+QString LogRadioId(const QByteArray &handshakeReply);
+QString LogBand(const QByteArray &handshakeReply, RadioBand band);
 // REASON for a session that ended in failure, from what the session knows
 // rather than from its message (which is in the window's language):
 // "no answer to the handshake (step 0)", "port error", "unusable band

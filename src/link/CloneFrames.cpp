@@ -218,6 +218,14 @@ std::optional<CloneFrame> CloneTransfer::BuildCloneFrame(int step, const QByteAr
     return ::BuildCloneFrame(direction_, step, workImage_, handshake);
 }
 
+void CloneTransfer::ForgetHandshake()
+{
+    reply_.clear();
+    band_ = {};
+    if (direction_ == CloneWrite)
+        workImage_ = preparedImage_;
+}
+
 bool CloneTransfer::ApplyCloneAnswer(int step, const QByteArray &answer)
 {
     if (step == 0) {

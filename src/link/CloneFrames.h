@@ -120,6 +120,10 @@ public:
     int programmedChannelCount() const { return ProgrammedChannelCount(grid_); }
 
     std::optional<CloneFrame> BuildCloneFrame(int step, const QByteArray &handshake) const;
+    // Before a new handshake: no reply, no band, the write's copy unfiltered,
+    // so nothing of a radio that answered an earlier attempt is taken for the
+    // radio on the line now.
+    void ForgetHandshake();
     // Step 0 notes the band and, for a write, runs the band filter; always
     // accepted. Other steps as the free ApplyCloneAnswer.
     bool ApplyCloneAnswer(int step, const QByteArray &answer);

@@ -80,6 +80,7 @@ void CloneSession::startAtHandshake()
     answered_ = 0;
     lastFrame_.clear();
     lastReceived_.clear();
+    transfer_.ForgetHandshake();
     clearDiagnosticLog();
     emit progressChanged(progress_, progressMaximum());
     tmrSend.start(SendDelayMs);

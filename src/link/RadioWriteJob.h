@@ -56,6 +56,8 @@ public:
     bool isRunning() const { return running_; }
     const RadioWriteResult &result() const { return result_; }
     const RadioWriteOptions &options() const { return options_; }
+    // Whether the next start() reads the radio back and compares.
+    void setVerify(bool verify) { options_.verify = verify; }
     // The session that ran last (the verify read once it has started).
     CloneSession &lastSession() { return verifySession_ ? *verifySession_ : writeSession_; }
 

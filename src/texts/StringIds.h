@@ -519,4 +519,24 @@ inline constexpr int BatchEncodeToneName = 1511;    // the ENCODE tone list, whi
 inline constexpr int PortDevicesDiagnosisOf = 1512; // %1 the port (COM1)
 inline constexpr int CompareFileName = 1513;        // the Compare window's file field
 inline constexpr int FieldOfOption = 1514;          // %1 the option button the field belongs to
+// Ours (1550 ... 1564): radios checked against a data file.
+inline constexpr int CheckFileAsWritten = 1550; // the side of a check that is the data file as written
+inline constexpr int CheckBandNothingWritten = 1551; // %1 %2 the band's limits in MHz
+// Ours (1565 ... 1579): a fleet's radios written again one at a time, and
+// checked against the data file.
+inline constexpr int FleetWriteAgain = 1565;
+inline constexpr int FleetRadioIdHeader = 1566;
+inline constexpr int FleetTally = 1567; // %1 written, %2 of them verified, %3 failed
+inline constexpr int FleetWriteAgainHelp = 1568;
+inline constexpr int FleetCheckCommand = 1569;
+inline constexpr int FleetReading = 1570;
+inline constexpr int FleetSame = 1571;
+inline constexpr int FleetDiffers = 1572;
+inline constexpr int FleetCheckSame = 1573;
+inline constexpr int FleetCheckDiffers = 1574; // %1 the number of differences
+inline constexpr int FleetCheckDiffersOne = 1575;
+inline constexpr int FleetCheckHelp = 1576;
+inline constexpr int FleetCheckCaption = 1577; // %1 the device
+inline constexpr int FleetCheckStopped = 1578;
+inline constexpr int FleetShowDifferences = 1579;
 } // namespace TextId

@@ -226,6 +226,36 @@ constexpr StringRow kRows[] = {
     {1512, u"Dia&gnosis of %1's device:"},
     {1513, u"Data file name"},
     {1514, u"%1, value"},
+    // Ours (1550 ... 1564): radios checked against a data file.
+    {1550, u"Data file as written"},
+    {1551,
+     u"The radio reported the band %1\u2013%2 MHz: a write of the data file would send it nothing, so "
+     u"there is nothing to check it against."},
+    // Ours (1565 ... 1579): a fleet's radios written again one at a time,
+    // and checked against the data file.
+    {1565, u"&Write Again"},
+    {1566, u"Radio ID"},
+    {1567, u"Since this window opened: %1 written (%2 verified), %3 failed."},
+    {1568,
+     u"To write the radio of one row again while the others go on (the next radio on that cable), select the "
+     u"row and press Write Again or Enter, or press the row's number, 1 to 9."},
+    {1569, u"Chec&k"},
+    {1570, u"Reading"},
+    {1571, u"Same"},
+    {1572, u"Differs"},
+    {1573, u"The radio holds what a write of the data file puts there."},
+    {1574,
+     u"%1 differences from what a write of the data file puts there: double-click the row or press Show "
+     u"Differences to see them."},
+    {1575,
+     u"1 difference from what a write of the data file puts there: double-click the row or press Show "
+     u"Differences to see it."},
+    {1576,
+     u"Check reads every checked radio and compares it with what a write of the data file would have put "
+     u"there; nothing is written to it."},
+    {1577, u"Check of %1"},
+    {1578, u"Stopped before the radio was read to the end; nothing was written to it."},
+    {1579, u"Show &Differences"},
     // Ours: the Port Devices dialog and the link diagnosis (1600 ... 1619,
     // 1700 ... 1749).
     {1600, u"Port &Devices\u2026"},
@@ -793,6 +823,27 @@ constexpr StringRow kRows[] = {
     {2512, u"%1 设备的诊断(&G)："},
     {2513, u"数据文件名"},
     {2514, u"%1，数值"},
+    // Ours (see 1550 ...), Chinese rows.
+    {2550, u"写入后的数据文件"},
+    {2551, u"电台报告的频段为 %1\u2013%2 MHz：写入该数据文件不会向它发送任何内容，因此无从核对。"},
+    // Ours (see 1565 ...), Chinese rows.
+    {2565, u"再次写入(&W)"},
+    {2566, u"电台 ID"},
+    {2567, u"本窗口打开以来：已写入 %1 台（已校验 %2 台），失败 %3 台。"},
+    {2568,
+     u"要在其他电台继续进行时重新写入某一行的电台（该电缆上换了下一台电台），请选中该行并按“再次写入”"
+     u"或 Enter 键，或按该行的序号 1 至 9。"},
+    {2569, u"检查(&K)"},
+    {2570, u"正在读取"},
+    {2571, u"相同"},
+    {2572, u"不同"},
+    {2573, u"电台中的数据与写入该数据文件后应有的数据相同。"},
+    {2574, u"与写入该数据文件后应有的数据有 %1 处不同：双击该行或按“显示差异”查看。"},
+    {2575, u"与写入该数据文件后应有的数据有 1 处不同：双击该行或按“显示差异”查看。"},
+    {2576, u"“检查”读取每台勾选的电台，并与写入该数据文件后应有的数据比较；不会向电台写入任何数据。"},
+    {2577, u"%1 的检查结果"},
+    {2578, u"在读完电台之前已停止；未向电台写入任何数据。"},
+    {2579, u"显示差异(&D)"},
     // Ours: the Port Devices dialog and the link diagnosis, Chinese rows.
     {2600, u"端口设备(&D)\u2026"},
     {2601, u"端口设备"},

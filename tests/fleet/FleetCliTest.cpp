@@ -364,22 +364,29 @@ TEST(FleetCli, TheSameDeviceTwiceIsAUsageErrorAndNoRadioIsAsked)
     const struct {
         QStringList args;
         QString problem;
+        int exitCode;
     } cases[] = {
         {{"read", "--port", radio.devicePath(), "--port", link, dir.path()},
-         radio.devicePath() + " and " + link + " are the same device, " + device},
+         radio.devicePath() + " and " + link + " are the same device, " + device,
+         1},
         {{"write", "--port", radio.devicePath(), "--port", radio.devicePath(), in},
-         "the device " + device + " is given twice"},
+         "the device " + device + " is given twice",
+         1},
+        {{"check", "--port", link, "--port", radio.devicePath(), in},
+         link + " and " + radio.devicePath() + " are the same device, " + device,
+         4},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.args.join(' ').toStdString());
         const CliRun run = RunCli(each.args);
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, each.exitCode);
         EXPECT_TRUE(run.err.startsWith("zqp3-cli " + each.args[0] + ": " + each.problem))
             << run.err.toStdString();
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(radio.log().contains("-> band")) << radio.log().toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoSymLinks), QStringList{"club.dat"}); // no read file
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoSymLinks),
+              QStringList{"club.dat"}); // no read file
 }
 
 // Where the files go is checked before any radio is asked: a read into a

@@ -79,20 +79,25 @@ int UsageError(const QString &command, const QString &problem, const QString &us
     return ExitUsage;
 }
 
-std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCode)
+std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCode, QString *problem)
 {
     const datafile::ReadResult read = datafile::ReadDataFile(path);
+    QString line;
     switch (read.status) {
     case datafile::ReadResult::Status::Ok: *exitCode = ExitOk; return read.image;
     case datafile::ReadResult::Status::IoError:
-        CliErr() << path << ": " << read.errorText << Qt::endl;
+        line = path + QStringLiteral(": ") + read.errorText;
         *exitCode = ExitIoError;
-        return std::nullopt;
+        break;
     case datafile::ReadResult::Status::Empty:
-    case datafile::ReadResult::Status::WrongType: break;
+    case datafile::ReadResult::Status::WrongType:
+        line = path + QStringLiteral(": ") + LoadText(0, TextId::IncorrectFileType);
+        *exitCode = ExitNotDataFile;
+        break;
     }
-    CliErr() << path << ": " << LoadText(0, TextId::IncorrectFileType) << Qt::endl;
-    *exitCode = ExitNotDataFile;
+    CliErr() << line << Qt::endl;
+    if (problem)
+        *problem = line;
     return std::nullopt;
 }
 

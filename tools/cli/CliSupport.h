@@ -36,8 +36,9 @@ bool WantsHelp(const QStringList &args);
 int UsageError(const QString &command, const QString &problem, const QString &usage);
 
 // Reads the data file at path into an image. On failure prints the reason to
-// stderr and sets *exitCode.
-std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCode);
+// stderr and sets *exitCode (and *problem to the line printed, when given).
+std::optional<MemoryImage> ReadDataFileOrReport(const QString &path, int *exitCode,
+                                                QString *problem = nullptr);
 
 // Replaces the file at path atomically; on failure prints the system's error
 // text and returns ExitIoError.

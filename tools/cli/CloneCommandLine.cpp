@@ -40,6 +40,10 @@ bool ParseCloneCommandLine(int direction, const QStringList &args, CloneCommandL
             }
             continue;
         }
+        if (arg == QLatin1String("--json")) {
+            line.json = true;
+            continue;
+        }
         if (direction == CloneWrite && arg == QLatin1String("--verify")) {
             line.verify = true;
             continue;
@@ -86,8 +90,8 @@ QString CloneCommandUsage(int direction)
 {
     if (direction == CloneRead)
         return QStringLiteral(
-            "usage: zqp3-cli read --port DEVICE [--retries N] OUT.dat\n"
-            "       zqp3-cli read --port DEVICE --port DEVICE... [--retries N] OUTDIR\n"
+            "usage: zqp3-cli read --port DEVICE [--retries N] [--json] OUT.dat\n"
+            "       zqp3-cli read --port DEVICE --port DEVICE... [--retries N] [--json] OUTDIR\n"
             "Reads the radio's channels and settings over the serial device DEVICE\n"
             "(for example /dev/ttyUSB0, or ttyUSB0: a name that does not start with\n"
             "/, ./ or ../ is under /dev) into the data file OUT.dat; bytes the radio\n"
@@ -103,9 +107,10 @@ QString CloneCommandUsage(int direction)
             "On a terminal the progress is one line per radio on stderr, drawn again in\n"
             "place; when stderr is not a terminal no progress is printed, only notes.\n"
             "  --retries N  start over at the handshake up to N times after a failure (default 0)\n"
+            "  --json       one JSON document on stdout instead of the lines (see the README)\n"
             "Exit status: 0 done, 1 usage error, 3 link failure or file error.\n");
     return QStringLiteral("usage: zqp3-cli write --port DEVICE [--port DEVICE...] [--retries N] [--verify]\n"
-                          "                      [--drop-out-of-band] IN.dat\n"
+                          "                      [--drop-out-of-band] [--json] IN.dat\n"
                           "Writes the data file IN.dat to the radio on the serial device DEVICE; with\n"
                           "several --port, to every radio at once, each on its own (a radio that fails\n"
                           "neither stops nor slows the others; progress lines then begin with the\n"
@@ -135,13 +140,16 @@ QString CloneCommandUsage(int direction)
                           "                      written; a difference is a failure, one line per byte\n"
                           "  --retries N         start over at the handshake up to N times after a failure\n"
                           "                      (default 0)\n"
+                          "  --json              one JSON document on stdout instead of the lines (see the\n"
+                          "                      README)\n"
                           "Exit status: 0 done, 1 usage error, 2 IN.dat is not a data file,\n"
                           "3 link failure, refused channels, a difference found by --verify, a write\n"
                           "stopped by SIGTERM, or file error (for any one of several radios),\n"
                           "130 a write stopped by SIGINT.\n");
 }
 
-bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err)
+bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err,
+                            CloneRunResult *run)
 {
     const QString verb = session.direction() == CloneRead ? QStringLiteral("read") : QStringLiteral("write");
     const HandshakeChoice handshake = LoadHandshake();
@@ -161,6 +169,8 @@ bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line,
     };
     const CloneRunResult result = RunCloneSession(session, line.retries, callbacks);
     progress.finish();
+    if (run)
+        *run = result;
     if (result.completed)
         return true;
     ReportCloneFailure(verb, session, result.failure, result.message, result.attempts, err);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/CloneRunner.h"
 #include "link/CloneSession.h"
 #include "link/RadioWriteJob.h"
 
@@ -16,12 +17,14 @@ class QTextStream;
 //   --verify              (write) read the radio back and compare
 //   --drop-out-of-band    (write) write what the band filter leaves instead
 //                         of refusing channels outside the radio's band
+//   --json                one JSON document on stdout instead of the text lines
 //   FILE                  the data file to write (read) or to send (write)
 struct CloneCommandLine {
     QStringList devices; // in the order given
     int retries = 0;
     bool verify = false;
     bool dropOutOfBand = false;
+    bool json = false;
     QString file;
     bool help = false;
 };
@@ -34,8 +37,9 @@ QString CloneCommandUsage(int direction);
 
 // Runs the session: on a terminal its progress as one "read: 42%" line drawn
 // in place, retries and failures on err. Returns true when the session
-// completed.
-bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err);
+// completed; *run (when given) is how it ended.
+bool RunCloneCommandSession(CloneSession &session, const CloneCommandLine &line, QTextStream &err,
+                            CloneRunResult *run = nullptr);
 
 // The lines of a failure: what failed, then its likely cause and what to do.
 void ReportCloneFailure(const QString &verb, CloneSession &session, CloneSession::Failure failure,

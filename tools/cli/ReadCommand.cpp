@@ -1,10 +1,12 @@
-// zqp3-cli read --port DEVICE [--retries N] OUT.dat
-// zqp3-cli read --port DEVICE --port DEVICE... [--retries N] OUTDIR
+// zqp3-cli read --port DEVICE [--retries N] [--json] OUT.dat
+// zqp3-cli read --port DEVICE --port DEVICE... [--retries N] [--json] OUTDIR
 #include "CliSupport.h"
 
 #include "files/DataFile.h"
 #include "files/NewFile.h"
 #include "CloneCommandLine.h"
+#include "JsonResults.h"
+#include "fleet/ProgrammingLog.h"
 #include "ProgressLines.h"
 #include "link/CloneRunner.h"
 #include "link/HandshakeSetting.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 #include <vector>
@@ -30,15 +33,36 @@ struct RadioRead {
     std::unique_ptr<CloneRun> run;
 };
 
+// A radio's read for --json: "read" with the file it went to (path), or
+// "failed" with the reason: the link's, or why its file was not saved (an
+// empty path after a completed read).
+QJsonObject ReadRadioJson(const QString &device, const CloneSession &session, const CloneRunResult &result,
+                          const QString &path, const QString &summary)
+{
+    QJsonObject json = RadioJson(device, ByIdNames(ResolvedDevicePath(device), SystemPaths::Real()).value(0),
+                                 session.handshakeReply(), session.radioBand());
+    const bool read = result.completed && !path.isEmpty();
+    SetRadioResult(json, read ? QStringLiteral("read") : QStringLiteral("failed"), summary);
+    if (read)
+        json[QStringLiteral("file")] = path;
+    else
+        json[QStringLiteral("reason")] = result.completed ? summary.mid(QStringLiteral("failed: ").size())
+                                                          : LogFailureReason(session, result.failure);
+    return json;
+}
+
 // Where the data files of a read go must take them before any radio is
 // asked for anything: a read takes the radio's time. Prints the reason and
 // returns false when it cannot.
-bool CanCreateIn(const QString &folder, const QString &what)
+bool CanCreateIn(const QString &folder, const QString &what, bool json)
 {
     const QString problem = CheckCanCreateIn(folder);
     if (problem.isEmpty())
         return true;
-    CliErr() << "zqp3-cli read: " << what << " cannot be written: " << problem << Qt::endl;
+    const QString text = what + QStringLiteral(" cannot be written: ") + problem;
+    CliErr() << "zqp3-cli read: " << text << Qt::endl;
+    if (json)
+        PrintJson(CommandErrorJson(QStringLiteral("read"), text));
     return false;
 }
 
@@ -46,11 +70,14 @@ int ReadSeveral(const CloneCommandLine &line)
 {
     QTextStream &err = CliErr();
     if (!QFileInfo(line.file).isDir()) {
-        err << "zqp3-cli read: " << line.file << " is not a folder (several --port read into a folder)"
-            << Qt::endl;
+        const QString problem =
+            line.file + QStringLiteral(" is not a folder (several --port read into a folder)");
+        err << "zqp3-cli read: " << problem << Qt::endl;
+        if (line.json)
+            PrintJson(CommandErrorJson(QStringLiteral("read"), problem));
         return ExitIoError;
     }
-    if (!CanCreateIn(line.file, QStringLiteral("the data files")))
+    if (!CanCreateIn(line.file, QStringLiteral("the data files"), line.json))
         return ExitIoError;
     const HandshakeChoice handshake = LoadHandshake();
     if (!handshake.warning.isEmpty())
@@ -93,8 +120,15 @@ int ReadSeveral(const CloneCommandLine &line)
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
     bool allRead = true;
     QStringList summary;
+    QJsonArray json;
     for (const auto &radio : radios) {
         const CloneRunResult &result = radio->run->result();
+        const qsizetype before = summary.size();
+        QString path;
+        const auto addJson = qScopeGuard([&] {
+            json.append(ReadRadioJson(radio->device, *radio->session, result, path,
+                                      summary.value(before).mid(radio->device.size() + 2)));
+        });
         if (!result.completed) {
             allRead = false;
             QString lines;
@@ -111,20 +145,24 @@ int ReadSeveral(const CloneCommandLine &line)
         // same second as another, each get a file of their own.
         const QString stem = DeviceFileStem(radio->device, SystemPaths::Real()) + time;
         const std::optional<QByteArray> file = datafile::EncodeImage(radio->state.RadioImage);
-        QString path;
         const QString problem = file ? WriteNewFile(line.file, stem, QStringLiteral(".dat"), *file, &path)
                                      : QStringLiteral("the image could not be encoded");
         if (!problem.isEmpty()) {
             allRead = false;
             err << radio->device << ": zqp3-cli read: " << problem << Qt::endl;
             summary << radio->device + QStringLiteral(": failed: not saved: ") + problem;
+            path.clear();
             continue;
         }
         summary << radio->device + QStringLiteral(": read ") + path;
     }
-    for (const QString &text : summary)
-        CliOut() << text << '\n';
-    CliOut() << Qt::flush;
+    if (line.json) {
+        PrintJson(CommandJson(QStringLiteral("read"), line.file, json));
+    } else {
+        for (const QString &text : summary)
+            CliOut() << text << '\n';
+        CliOut() << Qt::flush;
+    }
     return allRead ? ExitOk : ExitIoError;
 }
 
@@ -145,23 +183,40 @@ int ReadCommand(const QStringList &args)
         return ReadSeveral(line);
     const QFileInfo out(line.file);
     if (out.isDir()) {
-        CliErr() << "zqp3-cli read: " << line.file
-                 << " is a folder: give the data file's name, or several --port" << Qt::endl;
+        const QString problem =
+            line.file + QStringLiteral(" is a folder: give the data file's name, or several --port");
+        CliErr() << "zqp3-cli read: " << problem << Qt::endl;
+        if (line.json)
+            PrintJson(CommandErrorJson(QStringLiteral("read"), problem));
         return ExitIoError;
     }
-    if (!CanCreateIn(out.absolutePath(), line.file))
+    if (!CanCreateIn(out.absolutePath(), line.file, line.json))
         return ExitIoError;
     // The radio sends its channels and settings rows; everything else keeps
     // the values of a new document.
     ProgramState state;
     state.BuildDefaultImage();
     CloneSession session(CloneRead, state.RadioImage, nullptr);
-    if (!RunCloneCommandSession(session, line, CliErr()))
-        return ExitIoError;
-    const std::optional<QByteArray> file = datafile::EncodeImage(state.RadioImage);
-    if (!file) {
+    CloneRunResult run;
+    const QString device = SerialDeviceLocation(line.devices.value(0));
+    int status = ExitOk;
+    QString summary;
+    if (!RunCloneCommandSession(session, line, CliErr(), &run)) {
+        status = ExitIoError;
+        summary = QStringLiteral("failed: ") + run.message;
+    } else if (const std::optional<QByteArray> file = datafile::EncodeImage(state.RadioImage); !file) {
         CliErr() << line.file << ": the image could not be encoded" << Qt::endl;
-        return ExitIoError;
+        status = ExitIoError;
+        summary = QStringLiteral("failed: not saved: the image could not be encoded");
+    } else {
+        status = WriteOutputOrReport(line.file, *file);
+        summary = status == ExitOk ? QStringLiteral("read ") + line.file
+                                   : QStringLiteral("failed: not saved: ") + line.file;
     }
-    return WriteOutputOrReport(line.file, *file);
+    if (line.json) {
+        const QString path = status == ExitOk ? line.file : QString();
+        PrintJson(CommandJson(QStringLiteral("read"), line.file,
+                              QJsonArray{ReadRadioJson(device, session, run, path, summary)}));
+    }
+    return status;
 }

@@ -2,6 +2,7 @@
 #include "CliSupport.h"
 
 #include "CloneCommandLine.h"
+#include "JsonResults.h"
 #include "ProgressLines.h"
 #include "StopSignals.h"
 #include "fleet/FleetWrite.h"
@@ -62,6 +63,23 @@ QStringList RadioReport(const FleetRadio &radio, bool verify)
     return lines;
 }
 
+QJsonObject WriteRadioJson(const FleetRadio &radio)
+{
+    const RadioWriteResult &result = radio.result;
+    QJsonObject json = RadioJson(radio.device, radio.byIdName, result.handshakeReply, result.band);
+    const bool written = radio.state == FleetRadio::State::Written || (result.stopped && result.written);
+    SetRadioResult(json, written ? QStringLiteral("written") : QStringLiteral("failed"), radio.resultText);
+    if (!written)
+        json[QStringLiteral("reason")] = radio.resultText.mid(QStringLiteral("failed: ").size());
+    json[QStringLiteral("verified")] = result.verified;
+    // What the band filter changed, when anything was sent.
+    if (result.writeFrameSent)
+        SetOutOfBand(json, result.outOfBand);
+    json[QStringLiteral("differences")] = VerifyDifferencesJson(result.differences);
+    json[QStringLiteral("logged")] = radio.logError.isEmpty();
+    return json;
+}
+
 } // namespace
 
 int WriteCommand(const QStringList &args)
@@ -76,9 +94,13 @@ int WriteCommand(const QStringList &args)
         return ExitOk;
     }
     int exitCode = ExitOk;
-    const std::optional<MemoryImage> image = ReadDataFileOrReport(line.file, &exitCode);
-    if (!image)
+    QString problem;
+    const std::optional<MemoryImage> image = ReadDataFileOrReport(line.file, &exitCode, &problem);
+    if (!image) {
+        if (line.json)
+            PrintJson(CommandErrorJson(QStringLiteral("write"), problem));
         return exitCode;
+    }
     ProgramState state;
     state.RadioImage = *image;
     // The band filter tests the frequencies as the channel grid would show them.
@@ -153,9 +175,16 @@ int WriteCommand(const QStringList &args)
     });
     RunFleetWrite(fleet, devices);
     progress.finish();
-    for (const FleetRadio &radio : fleet.radios())
-        CliOut() << FleetSummaryLine(radio) << '\n';
-    CliOut() << Qt::flush;
+    if (line.json) {
+        QJsonArray radios;
+        for (const FleetRadio &radio : fleet.radios())
+            radios.append(WriteRadioJson(radio));
+        PrintJson(CommandJson(QStringLiteral("write"), line.file, radios));
+    } else {
+        for (const FleetRadio &radio : fleet.radios())
+            CliOut() << FleetSummaryLine(radio) << '\n';
+        CliOut() << Qt::flush;
+    }
     if (stopSignals.received() == SIGINT && !fleet.allSucceeded())
         return ExitInterrupted;
     return fleet.allSucceeded() ? ExitOk : ExitIoError;

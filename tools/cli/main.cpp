@@ -23,6 +23,7 @@
     COMMAND(diff, DiffCommand, "A.dat B.dat | --port DEVICE A.dat", "what differs between two images")     \
     COMMAND(read, ReadCommand, "--port DEVICE [--retries N] OUT.dat", "read the radio into a data file")     \
     COMMAND(write, WriteCommand, "--port DEVICE [--retries N] IN.dat", "write a data file to the radio")     \
+    COMMAND(check, CheckCommand, "--port DEVICE... IN.dat", "check radios against a data file")         \
     COMMAND(tune, TuneCommand, "--port DEVICE --item N [...]", "read, adjust and save a tuning value")    \
     COMMAND(ports, PortsCommand, "[DEVICE...]", "the serial devices and whether they can be opened")     \
     COMMAND(doctor, DoctorCommand, "--port DEVICE", "check a serial device and the radio behind it")
@@ -54,9 +55,11 @@ QString toolUsage()
                     .arg(QLatin1String(command.summary));
     text += QStringLiteral("\nExit status: 0 done, 1 usage error, 2 the input is not a valid data file\n"
                            "(or channel list), 3 any other error (file access, serial port, radio link);\n"
-                           "doctor: 0 the radio answered, 1 it did not; diff: 0 the same, 1 they differ,\n"
-                           "2 and 3 as above, 4 usage error; write: 130 stopped by SIGINT. Any command\n"
-                           "whose standard output cannot be written exits 3 (\"stdout: REASON\" on stderr).\n");
+                           "doctor: 0 the radio answered, 1 it did not; diff and check: 0 the same,\n"
+                           "1 they differ, 2 and 3 as above, 4 usage error; write: 130 stopped by SIGINT.\n"
+                           "Any command whose standard output cannot be written exits 3 (\"stdout:\n"
+                           "REASON\" on stderr). write, read, check and diff take --json: one JSON\n"
+                           "document on standard output instead of the text lines.\n");
     return text;
 }
 
