@@ -2,6 +2,7 @@
 #include "CliSupport.h"
 
 #include "CloneCommandLine.h"
+#include "FleetCommandFile.h"
 #include "JsonResults.h"
 #include "ProgressLines.h"
 #include "StopSignals.h"
@@ -9,14 +10,8 @@
 #include "fleet/ProgrammingLog.h"
 #include "history/DataFolder.h"
 #include "imagecompare/DifferenceTexts.h"
-#include "link/HandshakeSetting.h"
-#include "link/SerialPortNames.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
-
-#include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -91,36 +86,25 @@ int CheckCommand(const QStringList &args)
         return ExitOk;
     }
     int exitCode = ExitOk;
-    QString problem;
-    const std::optional<MemoryImage> image = ReadDataFileOrReport(line.file, &exitCode, &problem);
-    if (!image) {
-        if (line.json)
-            PrintJson(CommandErrorJson(QStringLiteral("check"), problem));
+    QTextStream &err = CliErr();
+    const std::optional<FleetCommandFile> input =
+        ReadFleetCommandFile(QStringLiteral("check"), line, err, &exitCode);
+    if (!input)
         return exitCode;
-    }
     ProgramState state;
-    state.RadioImage = *image;
+    state.RadioImage = input->image;
     // The band filter tests the frequencies as the channel grid would show them.
     const ImageGridTexts texts(state);
-    QTextStream &err = CliErr();
-    const HandshakeChoice handshake = LoadHandshake();
-    if (!handshake.warning.isEmpty())
-        err << "zqp3-cli check: " << handshake.warning << Qt::endl;
 
     FleetCheckOptions options;
-    options.handshake = handshake.letters;
+    options.handshake = input->handshake;
     options.retries = line.retries;
-    options.dataFileName = QFileInfo(line.file).fileName();
-    QFile file(line.file);
-    if (file.open(QIODevice::ReadOnly))
-        options.dataFileSha256 = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    options.dataFileName = input->name;
+    options.dataFileSha256 = input->sha256;
     options.logPath = ProgrammingLogPath(AppDataFolder());
     FleetCheck check(state.RadioImage, texts, options);
 
-    // Messages name the path really opened: "ttyUSB0" is /dev/ttyUSB0.
-    QStringList devices;
-    for (const QString &device : line.devices)
-        devices << SerialDeviceLocation(device);
+    const QStringList devices = DeviceLocations(line.devices);
     const auto prefix = [&](int index) { return devices[index] + QStringLiteral(": "); };
     ProgressLines progress(err, int(devices.size()), StandardErrorIsTerminal());
     QObject::connect(&check, &FleetCheck::radioChanged, [&](int index) {
@@ -161,9 +145,7 @@ int CheckCommand(const QStringList &args)
     });
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, [&](int signalNumber) {
-        progress.note(
-            QStringLiteral("zqp3-cli check: %1: stopping; every radio gets the end frame")
-                .arg(signalNumber == SIGINT ? QStringLiteral("interrupted") : QStringLiteral("terminated")));
+        progress.note(StoppingNote(QStringLiteral("check"), signalNumber));
         check.stop();
     });
     RunFleetCheck(check, devices);

@@ -2,22 +2,17 @@
 #include "CliSupport.h"
 
 #include "CloneCommandLine.h"
+#include "FleetCommandFile.h"
 #include "JsonResults.h"
 #include "ProgressLines.h"
 #include "StopSignals.h"
 #include "fleet/FleetWrite.h"
 #include "fleet/ProgrammingLog.h"
 #include "history/DataFolder.h"
-#include "link/HandshakeSetting.h"
-#include "link/SerialPortNames.h"
 #include "model/ImageGridTexts.h"
 #include "model/ProgramState.h"
 #include "texts/StringIds.h"
 #include "texts/StringTable.h"
-
-#include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -94,40 +89,30 @@ int WriteCommand(const QStringList &args)
         return ExitOk;
     }
     int exitCode = ExitOk;
-    QString problem;
-    const std::optional<MemoryImage> image = ReadDataFileOrReport(line.file, &exitCode, &problem);
-    if (!image) {
-        if (line.json)
-            PrintJson(CommandErrorJson(QStringLiteral("write"), problem));
+    QTextStream &err = CliErr();
+    const std::optional<FleetCommandFile> input =
+        ReadFleetCommandFile(QStringLiteral("write"), line, err, &exitCode);
+    if (!input)
         return exitCode;
-    }
     ProgramState state;
-    state.RadioImage = *image;
+    state.RadioImage = input->image;
     // The band filter tests the frequencies as the channel grid would show them.
     const ImageGridTexts texts(state);
-    QTextStream &err = CliErr();
-    const HandshakeChoice handshake = LoadHandshake();
-    if (!handshake.warning.isEmpty())
-        err << "zqp3-cli write: " << handshake.warning << Qt::endl;
 
     FleetWriteOptions options;
-    options.handshake = handshake.letters;
+    options.handshake = input->handshake;
     options.retries = line.retries;
     options.verify = line.verify;
     options.outOfBandPolicy =
         line.dropOutOfBand ? CloneSession::OutOfBandPolicy::WriteRest : CloneSession::OutOfBandPolicy::Refuse;
-    options.dataFileName = QFileInfo(line.file).fileName();
-    QFile file(line.file);
-    if (file.open(QIODevice::ReadOnly))
-        options.dataFileSha256 = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    options.dataFileName = input->name;
+    options.dataFileSha256 = input->sha256;
     options.logPath = ProgrammingLogPath(AppDataFolder());
     FleetWrite fleet(state.RadioImage, texts, options);
 
     // Messages name the path really opened: "ttyUSB0" is /dev/ttyUSB0. With
     // several radios every line but the summary begins with its device.
-    QStringList devices;
-    for (const QString &device : line.devices)
-        devices << SerialDeviceLocation(device);
+    const QStringList devices = DeviceLocations(line.devices);
     const bool several = devices.size() > 1;
     const auto prefix = [&](int index) {
         return several ? devices[index] + QStringLiteral(": ") : QString();
@@ -168,9 +153,7 @@ int WriteCommand(const QStringList &args)
     // Ctrl+C or a kill: every radio gets its end frame and its log row first.
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, [&](int signalNumber) {
-        progress.note(
-            QStringLiteral("zqp3-cli write: %1: stopping; every radio gets the end frame")
-                .arg(signalNumber == SIGINT ? QStringLiteral("interrupted") : QStringLiteral("terminated")));
+        progress.note(StoppingNote(QStringLiteral("write"), signalNumber));
         fleet.stop();
     });
     RunFleetWrite(fleet, devices);
