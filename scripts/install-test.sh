@@ -119,41 +119,7 @@ done
 [ "$findings" -eq 0 ] || fail "the validators have $findings findings"
 echo "validators clean: lintian (no error or warning), appstreamcli, desktop-file-validate, no RUNPATH"
 
-mounted=()
-unmount_all() {
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
-  done
-  mounted=()
-}
-trap unmount_all EXIT
-trap 'exit 130' INT TERM HUP
-
-# mount_system ROOT: /proc, /sys, /dev and /dev/pts of the host in ROOT,
-# unmounted again by unmount_all (on every exit).
-mount_system() {
-  local target
-  for target in proc sys dev dev/pts; do
-    mountpoint -q "$1/$target" && continue
-    mkdir -p "$1/$target"
-    case $target in
-      proc) mount -t proc proc "$1/$target" ;;
-      sys) mount -t sysfs sysfs "$1/$target" ;;
-      *) mount --bind "/$target" "$1/$target" ;;
-    esac
-    mounted+=("$1/$target")
-  done
-  cp -L /etc/resolv.conf "$1/etc/resolv.conf"
-}
-
-# remove_tree DIR, never through a mount a killed run left (/dev is bound in there).
-remove_tree() {
-  if grep -qF " $1/" /proc/mounts; then
-    fail "something is still mounted under $1; unmount it first"
-  fi
-  rm -rf --one-file-system "$1"
-}
+. "$root/scripts/lib/chroot-mounts.sh"
 
 run_in() { # run_in ROOT COMMAND...
   local dir=$1

@@ -43,39 +43,7 @@ base_dir="$root/build-newcomer/chroot"
 run_dir="$root/build-newcomer/chroot-run"
 mkdir -p "$root/build-newcomer"
 
-mounted=()
-unmount_all() {
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
-  done
-  mounted=()
-}
-trap unmount_all EXIT
-trap 'exit 130' INT TERM HUP
-
-mount_system() { # ROOT
-  local target
-  for target in proc sys dev dev/pts; do
-    mountpoint -q "$1/$target" && continue
-    mkdir -p "$1/$target"
-    case $target in
-      proc) mount -t proc proc "$1/$target" ;;
-      sys) mount -t sysfs sysfs "$1/$target" ;;
-      *) mount --bind "/$target" "$1/$target" ;;
-    esac
-    mounted+=("$1/$target")
-  done
-  cp -L /etc/resolv.conf "$1/etc/resolv.conf"
-}
-
-remove_tree() { # never through a mount a killed run left behind
-  if grep -qF " $1/" /proc/mounts; then
-    echo "newcomer-time: something is still mounted under $1; unmount it first" >&2
-    exit 1
-  fi
-  rm -rf --one-file-system "$1"
-}
+. "$root/scripts/lib/chroot-mounts.sh"
 
 if [ ! -f "$base_dir.ready" ]; then
   command -v debootstrap >/dev/null || {

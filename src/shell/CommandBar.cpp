@@ -13,36 +13,27 @@
 #include <QToolBar>
 
 namespace {
-QStyle::StandardPixmap StandardPixmapOf(ToolIcon icon)
-{
-    switch (icon) {
-    case ToolIcon::New: return QStyle::SP_FileIcon;
-    case ToolIcon::Open: return QStyle::SP_DialogOpenButton;
-    case ToolIcon::Save: return QStyle::SP_DialogSaveButton;
-    case ToolIcon::Print: return QStyle::SP_FileDialogDetailedView;
-    case ToolIcon::Read: return QStyle::SP_ArrowDown;
-    case ToolIcon::Write: return QStyle::SP_ArrowUp;
-    case ToolIcon::About: return QStyle::SP_MessageBoxInformation;
-    case ToolIcon::None: break;
-    }
-    return QStyle::SP_CustomBase;
-}
+// A toolbar icon: the style's standard icon, and the name of the files Qt's
+// own style draws it from when no desktop icon theme is set (NAME-16.png,
+// NAME-32.png and NAME-128.png among Qt's resources; none for About).
+struct StyleIcon {
+    QStyle::StandardPixmap pixmap;
+    const char *files;
+};
 
-// The files Qt's own style draws a standard icon from when no desktop icon
-// theme is set: NAME-16.png, NAME-32.png and NAME-128.png among Qt's resources.
-QString StyleImageName(ToolIcon icon)
+StyleIcon StyleIconOf(ToolIcon icon)
 {
     switch (icon) {
-    case ToolIcon::New: return QStringLiteral("file");
-    case ToolIcon::Open: return QStringLiteral("standardbutton-open");
-    case ToolIcon::Save: return QStringLiteral("standardbutton-save");
-    case ToolIcon::Print: return QStringLiteral("viewdetailed");
-    case ToolIcon::Read: return QStringLiteral("down");
-    case ToolIcon::Write: return QStringLiteral("up");
-    case ToolIcon::About:
+    case ToolIcon::New: return {QStyle::SP_FileIcon, "file"};
+    case ToolIcon::Open: return {QStyle::SP_DialogOpenButton, "standardbutton-open"};
+    case ToolIcon::Save: return {QStyle::SP_DialogSaveButton, "standardbutton-save"};
+    case ToolIcon::Print: return {QStyle::SP_FileDialogDetailedView, "viewdetailed"};
+    case ToolIcon::Read: return {QStyle::SP_ArrowDown, "down"};
+    case ToolIcon::Write: return {QStyle::SP_ArrowUp, "up"};
+    case ToolIcon::About: return {QStyle::SP_MessageBoxInformation, nullptr};
     case ToolIcon::None: break;
     }
-    return {};
+    return {QStyle::SP_CustomBase, nullptr};
 }
 
 // The style's icon, with its files decoded only at the sizes drawn (see
@@ -52,19 +43,20 @@ QIcon iconFor(ToolIcon icon)
 {
     if (icon == ToolIcon::None)
         return {};
-    const QString name = StyleImageName(icon);
-    if (!name.isEmpty() && QIcon::themeName().isEmpty()) {
+    const StyleIcon style = StyleIconOf(icon);
+    if (style.files && QIcon::themeName().isEmpty()) {
         QList<SizedFile> files;
         for (int size : {16, 32, 128}) {
-            const QString path =
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(size);
+            const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                     .arg(QLatin1String(style.files))
+                                     .arg(size);
             if (QFile::exists(path))
                 files.append({size, path});
         }
         if (files.size() == 3)
             return SizedFilesIcon(files);
     }
-    return QApplication::style()->standardIcon(StandardPixmapOf(icon));
+    return QApplication::style()->standardIcon(style.pixmap);
 }
 } // namespace
 
