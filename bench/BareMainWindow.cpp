@@ -4,13 +4,14 @@
 // shown, and its picture saved to FILE.png at the first moment it has been
 // laid out and painted, as "zqp3 --screenshot FILE.png" does; then it ends.
 #include "shell/FirstPaint.h"
+#include "shell/PaintedPicture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QPixmap>
+#include <QImage>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
     int status = 1;
     WhenFirstPainted([&window] { return &window; },
                      [&] {
-                         status = window.grab().save(target) ? 0 : 1;
+                         status = PaintedPicture(window).save(target) ? 0 : 1;
                          if (status != 0)
                              std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
                          QCoreApplication::quit();

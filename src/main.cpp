@@ -9,6 +9,7 @@
 #include "shell/CommandBar.h"
 #include "shell/FirstPaint.h"
 #include "shell/MDIForm1.h"
+#include "shell/PaintedPicture.h"
 #include "shell/ProgramIcon.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -86,12 +86,12 @@ void OpenMenu(MDIForm1 &window, const QString &band)
 }
 
 // The picture of a window, with the pop-up menu that is open over it.
-QPixmap Picture(QWidget &window)
+QImage Picture(QWidget &window)
 {
-    QPixmap picture = window.grab();
+    QImage picture = PaintedPicture(window);
     if (QWidget *popup = QApplication::activePopupWidget()) {
         QPainter painter(&picture);
-        painter.drawPixmap(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        painter.drawImage(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), PaintedPicture(*popup));
     }
     return picture;
 }

@@ -17,6 +17,11 @@ ChannelGrid::ChannelGrid(ChannelSheet *sheet, QWidget *parent)
 {
     setHorizontalHeader(new FixedSizeHeader(Qt::Horizontal, this));
     setVerticalHeader(new FixedSizeHeader(Qt::Vertical, this));
+    // The window holding the grid sizes both headers from its twips. Until
+    // then these stand in: a header without a fixed size measures the text
+    // of every section each time the table lays itself out.
+    horizontalHeader()->setFixedHeight(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("128")) + 8);
     setModel(sheet_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

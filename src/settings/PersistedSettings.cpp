@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +66,17 @@ QString ReadSettingText(const QSettings &settings, const QString &name)
 
 void WriteSettingText(QSettings &settings, const QString &name, const QString &text)
 {
+    // Stored as it stands already: the file is not written again (each
+    // write replaces it and waits for the disk).
+    const QStringList keys = settings.childKeys();
+    const bool underOtherNames = std::any_of(keys.begin(), keys.end(), [&](const QString &key) {
+        return key != name && key.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!underOtherNames && keys.contains(name)) {
+        const QVariant stored = settings.value(name);
+        if (stored.typeId() == QMetaType::QString && stored.toString() == text)
+            return;
+    }
     for (QString key = findKey(settings, name); !key.isEmpty(); key = findKey(settings, name))
         settings.remove(key);
     settings.setValue(name, text);

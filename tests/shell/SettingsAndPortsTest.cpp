@@ -116,6 +116,49 @@ TEST(PersistedSettings, ExitStoresModelByteAndLanguageUnderOneNameEach)
     EXPECT_EQ(ReadLanguageIndex(*settings), 0);
 }
 
+// Closing with the values already stored leaves the file as it was, however
+// it was written; a value that changed rewrites it.
+TEST(PersistedSettings, ExitLeavesAFileThatHoldsTheValuesAlready)
+{
+    TestSettings isolated;
+    const QString file = OpenSettings()->fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QByteArray byHand("; kept as written\n[General]\nModel = 247\nlanguage = 1\n");
+    const auto writeByHand = [&] {
+        QFile conf(file);
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write(byHand);
+    };
+    const auto contents = [&] {
+        QFile conf(file);
+        EXPECT_TRUE(conf.open(QIODevice::ReadOnly));
+        return conf.readAll();
+    };
+    ProgramState state;
+    WriteModelBytes(state.RadioImage, 7);
+    state.LanguageIndex = 1;
+    writeByHand();
+    StorePersistedSettings(state, *OpenSettings());
+    EXPECT_EQ(contents(), byHand);
+
+    for (const auto &[name, language] : {std::pair{"the language changed", 0}, {"a second name", 1}}) {
+        writeByHand();
+        if (std::string(name) == "a second name") {
+            QFile conf(file);
+            ASSERT_TRUE(conf.open(QIODevice::Append));
+            conf.write("LANGUAGE=1\n");
+        }
+        state.LanguageIndex = language;
+        StorePersistedSettings(state, *OpenSettings());
+        EXPECT_NE(contents(), byHand) << name;
+        auto settings = OpenSettings();
+        QStringList keys = settings->childKeys();
+        keys.sort();
+        EXPECT_EQ(keys, (QStringList{QStringLiteral("Model"), QStringLiteral("language")})) << name;
+        EXPECT_EQ(ReadLanguageIndex(*settings), language) << name;
+    }
+}
+
 TEST(ModelCodes, EveryCodeRoundTripsThroughItsSelection)
 {
     for (int code = 0; code <= 12; ++code) {
