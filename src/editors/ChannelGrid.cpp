@@ -2,6 +2,7 @@
 
 #include "channels/ChannelSheet.h"
 #include "editors/ChannelRowDrag.h"
+#include "editors/EmptyCellDelegate.h"
 #include "editors/FixedSizeHeader.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ ChannelGrid::ChannelGrid(ChannelSheet *sheet, QWidget *parent)
     horizontalHeader()->setFixedHeight(fontMetrics().height() + 4);
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("128")) + 8);
     setModel(sheet_);
+    setItemDelegate(new EmptyCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

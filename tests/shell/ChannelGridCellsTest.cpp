@@ -8,6 +8,7 @@
 
 #include "channelblocks/DeleteModeSetting.h"
 #include "editors/ChannelFindBar.h"
+#include "editors/EmptyCellDelegate.h"
 #include "files/DataFile.h"
 #include "shell/MainStatusBar.h"
 #include "support/ChannelRecords.h"
@@ -520,3 +521,26 @@ TEST_F(ChannelGridCellsTest, TheGridGrowsAndShrinksWithTheChannelEditor)
 }
 
 } // namespace
+
+// Leaving the empty cells unpainted changes nothing that is drawn: on the
+// sample (ten channels), with a block selected across filled and empty rows
+// and the current cell on an empty channel, the grid looks as it does when
+// the style paints every cell.
+TEST_F(ChannelGridCellsTest, EmptyCellsLeftUnpaintedLookAsTheStylePaintsThem)
+{
+    StartOnSample();
+    ASSERT_NE(dynamic_cast<EmptyCellDelegate *>(Grid().itemDelegate()), nullptr);
+    ClickCell(9, Receive);
+    ClickCell(12, Decode, Qt::ShiftModifier);
+    Grid().selectionModel()->setCurrentIndex(Grid().model()->index(13, Receive - 1), QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(Rx(14).isEmpty());
+    ASSERT_TRUE(Grid().hasFocus());
+    const QImage leftOut = Grid().grab().toImage();
+
+    QAbstractItemDelegate *own = Grid().itemDelegate();
+    QStyledItemDelegate everyCell;
+    Grid().setItemDelegate(&everyCell);
+    const QImage painted = Grid().grab().toImage();
+    Grid().setItemDelegate(own);
+    EXPECT_EQ(leftOut, painted);
+}
