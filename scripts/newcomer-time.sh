@@ -86,18 +86,23 @@ cd zqp3
 clone_done=$SECONDS
 ./scripts/install-deps.sh >/root/deps.log
 deps_done=$SECONDS
-./scripts/test.sh >/root/test.log 2>&1 || { tail -n 40 /root/test.log; exit 1; }
+status=0
+./scripts/test.sh >/root/test.log 2>&1 || status=$?
 done_at=$SECONDS
-tail -n 4 /root/test.log
+if [ "$status" -ne 0 ]; then tail -n 40 /root/test.log; else tail -n 4 /root/test.log; fi
 echo "git and extra packages $(minutes "$apt_done"), clone $(minutes $((clone_done - apt_done))),"\
   "scripts/install-deps.sh $(minutes $((deps_done - clone_done))), scripts/test.sh $(minutes $((done_at - deps_done)))"
 echo "the whole $(minutes "$done_at") (min:s); CPU time of it (user, system):"
 times | tail -n 1
+exit "$status"
 EOF
 
 echo "== $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); extra packages: ${*:-none}"
+status=0
 chroot "$run_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive bash /root/newcomer.sh "$@"
+  DEBIAN_FRONTEND=noninteractive bash /root/newcomer.sh "$@" || status=$?
 echo "== load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 unmount_all
-remove_tree "$run_dir"
+# A failed run is kept for a look inside (the next run removes it).
+[ "$status" -eq 0 ] && remove_tree "$run_dir"
+exit "$status"

@@ -50,6 +50,9 @@ def wait_for(what, test):
 
 def application(pid):
     desktop = pyatspi.Registry.getDesktop(0)
+    # Asked afresh each time: a list of applications cached before the
+    # registry was ready would not always learn of the program.
+    desktop.clear_cache()
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
         try:
@@ -111,9 +114,18 @@ def run(language, tools, ready):
         args = [PROGRAM, "--show", "miChinese" if language == "zh" else "miEnglish"]
         for tool in tools:
             args += ["--show", tool]
-        program = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        errors = open(home + "/stderr", "w+")
+        program = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=errors)
         try:
-            app = wait_for("%s on the accessibility bus" % APP_NAME, lambda: application(program.pid))
+            try:
+                app = wait_for("%s on the accessibility bus" % APP_NAME, lambda: application(program.pid))
+            except SystemExit:
+                # What the program said, for whoever reads the failure.
+                program.kill()
+                program.wait()
+                errors.seek(0)
+                sys.stderr.write(errors.read()[-4000:])
+                raise
 
             def walked():
                 found = {"controls": [], "toolbuttons": [], "links": [], "headings": []}

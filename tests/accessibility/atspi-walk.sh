@@ -27,5 +27,18 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
+# Nothing asks for the accessibility bus before the launcher holds its name:
+# an earlier question has the session bus start a second launcher, whose bus
+# takes over the same socket (named by the display), and the walk and the
+# program can end up on two different buses.
+a11y_bus_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+for _ in $(seq 600); do
+  a11y_bus_owned && break
+  sleep 0.1
+done
+a11y_bus_owned || { echo "the accessibility bus did not start"; cat "$work/bus.log"; exit 1; }
 # Debian's own Python, where python3-pyatspi installs pyatspi.
 /usr/bin/python3 "$here/atspi-walk.py" "$program"
