@@ -117,8 +117,14 @@ def run(language, tools, ready):
         errors = open(home + "/stderr", "w+")
         program = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=errors)
         try:
+            def started():
+                if program.poll() is not None:
+                    raise SystemExit("%s ended with status %d before it was on the accessibility bus"
+                                     % (APP_NAME, program.returncode))
+                return application(program.pid)
+
             try:
-                app = wait_for("%s on the accessibility bus" % APP_NAME, lambda: application(program.pid))
+                app = wait_for("%s on the accessibility bus" % APP_NAME, started)
             except SystemExit:
                 # What the program said, for whoever reads the failure.
                 program.kill()

@@ -16,15 +16,50 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb picks a free display and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 600); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
+# x_answers N: the X server of display N answers a connection's setup (the
+# display number is written when its socket is made, before the server has
+# finished starting, and a server can still fail then).
+x_answers() {
+  /usr/bin/python3 - "$1" <<'PY'
+import socket, struct, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.settimeout(10)
+try:
+    s.connect("/tmp/.X11-unix/X" + sys.argv[1])
+    s.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+    sys.exit(0 if s.recv(1) == b"\x01" else 1)
+except OSError:
+    sys.exit(1)
+PY
+}
+# Xvfb picks a free display and writes its number to fd 3; one that does not
+# come up is started again, twice at most.
+display=
+for attempt in 1 2 3; do
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 600); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ]; then
+    candidate=$(head -n1 "$work/display")
+    for _ in $(seq 60); do
+      x_answers "$candidate" && { display=$candidate; break; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.5
+    done
+  fi
+  [ -n "$display" ] && break
+  echo "Xvfb did not come up (attempt $attempt):"
+  cat "$work/xvfb.log"
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
 done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+[ -n "$display" ] || exit 1
+export DISPLAY=":$display"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
 # Nothing asks for the accessibility bus before the launcher holds its name:
@@ -41,4 +76,10 @@ for _ in $(seq 600); do
 done
 a11y_bus_owned || { echo "the accessibility bus did not start"; cat "$work/bus.log"; exit 1; }
 # Debian's own Python, where python3-pyatspi installs pyatspi.
-/usr/bin/python3 "$here/atspi-walk.py" "$program"
+status=0
+/usr/bin/python3 "$here/atspi-walk.py" "$program" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "Xvfb on $DISPLAY said:"
+  cat "$work/xvfb.log"
+fi
+exit "$status"
