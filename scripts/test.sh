@@ -50,12 +50,15 @@ minutes() {
 }
 
 SECONDS=0
-ctest_args=(--output-on-failure -j"$(nproc)")
+ctest_args=(--output-on-failure)
 if [ "$sanitize" = false ]; then
   scripts/build.sh
   build_dir=build
-  ctest_args+=(--timeout 300)
+  # One test more than cores: many tests wait for a paced line or a timer
+  # part of their time (on two cores, 136 s of tests took 113 s).
+  ctest_args+=(-j"$(($(nproc) + 1))" --timeout 300)
 else
+  ctest_args+=(-j"$(nproc)")
   configure_sanitized
   build_dir=build-sanitize
   ctest_args+=(--timeout 900)
