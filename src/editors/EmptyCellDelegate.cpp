@@ -6,8 +6,7 @@ void EmptyCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 {
     const bool marked = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
     if (!marked) {
-        const QVariant text = index.data(Qt::DisplayRole);
-        const bool shown = (text.isValid() && !text.toString().isEmpty()) || index.data(Qt::BackgroundRole).isValid()
+        const bool shown = !index.data(Qt::DisplayRole).toString().isEmpty() || index.data(Qt::BackgroundRole).isValid()
             || index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid();
         if (!shown)
             return;

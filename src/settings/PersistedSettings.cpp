@@ -69,14 +69,11 @@ void WriteSettingText(QSettings &settings, const QString &name, const QString &t
     // Stored as it stands already: the file is not written again (each
     // write replaces it and waits for the disk).
     const QStringList keys = settings.childKeys();
-    const bool underOtherNames = std::any_of(keys.begin(), keys.end(), [&](const QString &key) {
-        return key != name && key.compare(name, Qt::CaseInsensitive) == 0;
+    const auto spellings = std::count_if(keys.begin(), keys.end(), [&](const QString &key) {
+        return key.compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (!underOtherNames && keys.contains(name)) {
-        const QVariant stored = settings.value(name);
-        if (stored.typeId() == QMetaType::QString && stored.toString() == text)
-            return;
-    }
+    if (spellings == 1 && keys.contains(name) && settings.value(name) == QVariant(text))
+        return;
     for (QString key = findKey(settings, name); !key.isEmpty(); key = findKey(settings, name))
         settings.remove(key);
     settings.setValue(name, text);
